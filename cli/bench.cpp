@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -35,19 +36,28 @@ std::vector<double> BestOf(unsigned rounds, const std::vector<std::function<void
 }
 
 // Inflates every block of `file` and nothing else, through the window a parse reads the game
-// from. Returns the decompressed size, 0 when the file is not a replay that inflates.
-size_t InflateOnly(const std::string& file, vantrel::BlockReader::Inflation inflation) {
+// from. Returns the decompressed size, 0 when the file is not a replay that inflates; `why` (when
+// given) then says why.
+size_t InflateOnly(const std::string& file, vantrel::BlockReader::Inflation inflation,
+                   std::string* why = nullptr) {
+  const auto refuse = [why](std::string reason) -> size_t {
+    if (why != nullptr) *why = std::move(reason);
+    return 0;
+  };
   platform::MappedFile mapped;
-  if (mapped.Open(file.c_str()) != platform::MappedFile::Status::Ok) return 0;
+  if (mapped.Open(file.c_str()) != platform::MappedFile::Status::Ok)
+    return refuse("cannot be read");
   GeneralInfo info{};
   size_t blocksOffset = 0;
-  if (!vantrel::ReadReplayHeaders(mapped.data(), mapped.size(), info, blocksOffset).ok) return 0;
+  const vantrel::ContainerResult headers =
+      vantrel::ReadReplayHeaders(mapped.data(), mapped.size(), info, blocksOffset);
+  if (!headers.ok) return refuse(headers.error.empty() ? "not a replay file" : headers.error);
   try {
     vantrel::BlockReader blocks(mapped.data(), mapped.size(), blocksOffset, info, inflation);
     vantrel::GameBytes game(blocks);
     game.ReadToEnd();
-  } catch (const vantrel::InflateFailure&) {
-    return 0;
+  } catch (const vantrel::InflateFailure& failure) {
+    return refuse(failure.text);
   }
   return info.DecompressedSize;
 }
@@ -60,16 +70,49 @@ size_t PoolBytes(vantrel::ReplayParser& parser) {
   return used;
 }
 
+// The least that the results of a parse in `info` can take in any pool: every entry with its
+// command, chat or leave record, and every text with its node. Field records, event lists,
+// players and names come on top.
+size_t LeastResultBytes(const GeneralInfo& info) {
+  size_t bytes = 0;
+  for (const ActionRecord* entry = info.Actions; entry != nullptr; entry = entry->Next) {
+    bytes += sizeof(ActionRecord);
+    switch (entry->Kind) {
+      case VANTREL_KIND_COMMAND:
+        bytes += sizeof(CommandData);
+        break;
+      case VANTREL_KIND_CHAT:
+        bytes += sizeof(ChatData);
+        break;
+      case VANTREL_KIND_LEAVE:
+        bytes += sizeof(LeaveData);
+        break;
+      default:
+        break;
+    }
+  }
+  for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
+    bytes += sizeof(TextNode) + std::strlen(node->Text) + 1;
+  return bytes;
+}
+
 }  // namespace
 
-int Bench(const std::vector<std::string>& files, unsigned rounds) {
+int Bench(const std::vector<std::string>& given, unsigned rounds) {
   rounds = std::max(rounds, 1u);
   size_t decompressed = 0;
   size_t largest = 0;
   std::string largestFile;
-  for (const std::string& file : files) {
-    const size_t size = InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly);
-    if (size == 0) std::fprintf(stderr, "quorvel-cli bench: %s does not inflate\n", file.c_str());
+  // Every step works on the replays whose blocks inflate: the floor is theirs.
+  std::vector<std::string> files;
+  for (const std::string& file : given) {
+    std::string why;
+    const size_t size = InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly, &why);
+    if (size == 0) {
+      std::fprintf(stderr, "quorvel-cli bench: %s is left out: %s\n", file.c_str(), why.c_str());
+      continue;
+    }
+    files.push_back(file);
     decompressed += size;
     if (size > largest) {
       largest = size;
@@ -131,7 +174,7 @@ int Bench(const std::vector<std::string>& files, unsigned rounds) {
 
   // What one parse of the largest replay keeps - the pool with every result - and the most it
   // held at once: the pool and the window over the game, which is given back before the texts
-  // are made.
+  // are made. Beside them, the least its entries and texts take in any pool.
   std::printf("largest replay %s: %.2f MB decompressed\n", largestFile.c_str(), largest / 1e6);
   for (const bool texts : {false, true}) {
     GeneralInfo info{};
@@ -139,9 +182,13 @@ int Bench(const std::vector<std::string>& files, unsigned rounds) {
     request.GeneralInfo = &info;
     request.TranslateTexts = texts ? 1 : 0;
     parser.ParseReplay(&request, largestFile.c_str());
-    std::printf("  mode 0, %-8s pool %6.2f MB, peak %6.2f MB = %.2f x decompressed\n",
-                texts ? "texts:" : "no texts:", PoolBytes(parser) / 1e6, parser.PeakBytes() / 1e6,
-                static_cast<double>(parser.PeakBytes()) / largest);
+    const size_t least = LeastResultBytes(info);
+    std::printf(
+        "  mode 0, %-8s pool %6.2f MB, peak %6.2f MB = %.2f x decompressed"
+        " (entries%s alone: %.2f x)\n",
+        texts ? "texts:" : "no texts:", PoolBytes(parser) / 1e6, parser.PeakBytes() / 1e6,
+        static_cast<double>(parser.PeakBytes()) / largest, texts ? " and texts" : "",
+        static_cast<double>(least) / largest);
   }
   return 0;
 }
