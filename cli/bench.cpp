@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game_bytes.h"
+#include "json_output.h"
 #include "platform/mapped_file.h"
 #include "replay_container.h"
 #include "replay_parser.h"
@@ -36,30 +37,33 @@ std::vector<double> BestOf(unsigned rounds, const std::vector<std::function<void
 }
 
 // Inflates every block of `file` and nothing else, through the window a parse reads the game
-// from. Returns the decompressed size, 0 when the file is not a replay that inflates; `why` (when
-// given) then says why.
-size_t InflateOnly(const std::string& file, vantrel::BlockReader::Inflation inflation,
-                   std::string* why = nullptr) {
-  const auto refuse = [why](std::string reason) -> size_t {
-    if (why != nullptr) *why = std::move(reason);
-    return 0;
-  };
+// from. Returns the decompressed size, 0 when the file is not a replay that inflates.
+size_t InflateOnly(const std::string& file, vantrel::BlockReader::Inflation inflation) {
   platform::MappedFile mapped;
-  if (mapped.Open(file.c_str()) != platform::MappedFile::Status::Ok)
-    return refuse("cannot be read");
+  if (mapped.Open(file.c_str()) != platform::MappedFile::Status::Ok) return 0;
   GeneralInfo info{};
   size_t blocksOffset = 0;
-  const vantrel::ContainerResult headers =
-      vantrel::ReadReplayHeaders(mapped.data(), mapped.size(), info, blocksOffset);
-  if (!headers.ok) return refuse(headers.error.empty() ? "not a replay file" : headers.error);
+  if (!vantrel::ReadReplayHeaders(mapped.data(), mapped.size(), info, blocksOffset).ok) return 0;
   try {
     vantrel::BlockReader blocks(mapped.data(), mapped.size(), blocksOffset, info, inflation);
     vantrel::GameBytes game(blocks);
     game.ReadToEnd();
-  } catch (const vantrel::InflateFailure& failure) {
-    return refuse(failure.text);
+  } catch (const vantrel::InflateFailure&) {
+    return 0;
   }
   return info.DecompressedSize;
+}
+
+// Why InflateOnly measured nothing of `file`: the parser's own error text, or that a replay it
+// reads holds no decompressed data.
+std::string RefusalOf(vantrel::ReplayParser& parser, const std::string& file) {
+  GeneralInfo info{};
+  ParserData request{};
+  request.GeneralInfo = &info;
+  request.ParseMode = VANTREL_PARSE_GAME_START;  // still inflates every block
+  const bool parsed = parser.ParseReplay(&request, file.c_str());
+  if (parsed && info.ErrorText == nullptr) return "no decompressed data";
+  return FailureText(info);
 }
 
 // Bytes the pool of `parser` holds.
@@ -103,13 +107,14 @@ int Bench(const std::vector<std::string>& given, unsigned rounds) {
   size_t decompressed = 0;
   size_t largest = 0;
   std::string largestFile;
+  vantrel::ReplayParser parser;
   // Every step works on the replays whose blocks inflate: the floor is theirs.
   std::vector<std::string> files;
   for (const std::string& file : given) {
-    std::string why;
-    const size_t size = InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly, &why);
+    const size_t size = InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly);
     if (size == 0) {
-      std::fprintf(stderr, "quorvel-cli bench: %s is left out: %s\n", file.c_str(), why.c_str());
+      std::fprintf(stderr, "quorvel-cli bench: %s is left out: %s\n", file.c_str(),
+                   RefusalOf(parser, file).c_str());
       continue;
     }
     files.push_back(file);
@@ -124,7 +129,6 @@ int Bench(const std::vector<std::string>& given, unsigned rounds) {
     return 1;
   }
 
-  vantrel::ReplayParser parser;
   const auto parseAll = [&](uint8_t mode, bool texts) {
     return [&parser, &files, mode, texts] {
       for (const std::string& file : files) {

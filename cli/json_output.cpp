@@ -557,6 +557,10 @@ Json ScanRecord(const GeneralInfo& info, bool quick) {
   return out;
 }
 
+const char* FailureText(const GeneralInfo& info) {
+  return info.ErrorText != nullptr ? info.ErrorText : "not a replay file";
+}
+
 std::string JsonLine(const Json& document) {
   return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

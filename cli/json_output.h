@@ -30,6 +30,10 @@ Json ReplayJson(const GeneralInfo& info, const JsonRequest& request = {});
 // so APM and winner are left out.
 Json ScanRecord(const GeneralInfo& info, bool quick);
 
+// Why a parse did not read a file: its ErrorText, or "not a replay file" for a file the library
+// refuses without a text (one that is not a replay at all).
+const char* FailureText(const GeneralInfo& info);
+
 // Text for scripts: one line, invalid UTF-8 replaced rather than refused.
 std::string JsonLine(const Json& document);
 

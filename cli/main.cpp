@@ -258,8 +258,7 @@ bool PrintInfo(VantrelModule& vantrel, const char* file, bool quick, TMPQDataRea
   const bool parsed = vantrel.ParseReplay(&request, file);
   std::printf("%s\n", file);
   if (!parsed) {
-    std::printf("  Error:         %s\n",
-                info.ErrorText != nullptr ? info.ErrorText : "not a replay file");
+    std::printf("  Error:         %s\n", quorvel::cli::FailureText(info));
     vantrel.FreeParserData(&info);
     return false;
   }
@@ -342,7 +341,7 @@ int Actions(const std::vector<const char*>& arguments) {
   const bool complete = parsed && info.ErrorText == nullptr;
   if (!complete) {
     std::fprintf(stderr, "quorvel-cli: %s: %s\n", options.arguments[0],
-                 info.ErrorText != nullptr ? info.ErrorText : "not a replay file");
+                 quorvel::cli::FailureText(info));
   }
   session.vantrel.FreeParserData(&info);
   return complete ? 0 : 1;
@@ -371,7 +370,7 @@ int PrintJson(const std::vector<const char*>& arguments) {
     document.update(quorvel::cli::ReplayJson(
         info, quorvel::cli::JsonRequest{options.actions, session.log.get()}));
   } else {
-    document["error"] = info.ErrorText != nullptr ? info.ErrorText : "not a replay file";
+    document["error"] = quorvel::cli::FailureText(info);
   }
   const bool complete = parsed && info.ErrorText == nullptr;
   session.vantrel.FreeParserData(&info);

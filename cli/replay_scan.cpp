@@ -68,7 +68,7 @@ std::string ScanFile(vantrel::ReplayParser& parser, const std::string& file, boo
   if (parser.ParseReplay(&request, file.c_str())) {
     line.update(ScanRecord(info, quick));
   } else {
-    line["error"] = info.ErrorText != nullptr ? info.ErrorText : "not a replay file";
+    line["error"] = FailureText(info);
   }
   return JsonLine(line);
 }
