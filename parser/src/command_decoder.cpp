@@ -140,7 +140,7 @@ class ActionReader {
 //  - 2.0 renumbers the ids above 0x77 one down: 0x77 with 20 bytes, 0x79 with 20 and 0x7A with 16
 //    (w3gjs/200_148249993_Edo_Leon_Tidehunters_12.w3g).
 bool SkipLaterAction(uint8_t id, ActionReader& in, const ReplayFormat& format) {
-  const bool renumbered = format.major >= 2;
+  const bool renumbered = format.shiftedActions;
   switch (id) {
     case 0x6B: {
       in.SkipText();

@@ -216,6 +216,7 @@ void ParseGameStart(ByteReader& reader, ParseContext& context) {
       uint8_t id = 0, subtype = 0;
       uint32_t length = 0;
       Need(reader.U8(id) && reader.U8(subtype) && reader.U32(length) && reader.Skip(length));
+      if (id == 0x38) context.format.shiftedActions = true;
     }
   }
 

@@ -281,7 +281,10 @@ void ReplayParser::ParseBuffer(GeneralInfo& info, GameBytes& game, const BufferR
     if (mode != VANTREL_PARSE_ACTIONS) {
       ParseGameStartOf(info, game, context);
       streamStart = resumePosition_;
+      startFormat_ = context.format;
     } else {
+      // What the game start record of the earlier call said of the layout.
+      context.format = startFormat_;
       // A new walk over the players of the earlier call: their results start again.
       state_.Reset();
       info.Actions = nullptr;

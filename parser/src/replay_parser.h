@@ -100,6 +100,8 @@ class ReplayParser {
   FILE* parserLog_ = nullptr;
   // Where the block stream of the last parsed game start record begins, for the actions-only mode.
   size_t resumePosition_ = 0;
+  // The layout of the replay whose game start record was read last (for the actions-only mode).
+  ReplayFormat startFormat_ = {};
   bool hasResumePosition_ = false;
   bool walkReachedEnd_ = false;
   size_t peakBytes_ = 0;

@@ -129,6 +129,8 @@ TEST_F(LaterVersions, ActionsAddedAfterClassicAreSteppedOver) {
   };
   for (const auto& c : cases) {
     game_.stream.clear();
+    // 2.0.2 writes its player records under 0x38: the replays whose ids are renumbered.
+    game_.startRecords = c.version >= 10100 ? ByteWriter().U8(0x38).U8(4).U32(0).bytes() : Bytes{};
     game_.TimeSlot(100, {{1, c.actions}});
     const auto texts = Parse(c.version, c.build);
     const bool escRead = !texts.empty() && texts.back().find("Esc pressed.") != std::string::npos;

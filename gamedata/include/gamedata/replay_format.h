@@ -21,6 +21,10 @@ struct ReplayFormat {
   bool reforged = false;
   int major = 1;
   int minor = 0;  // 0 with major 1 when the version field is unreadable
+  // From 2.0.2 the game start record carries its player records under the id 0x38 (0x39
+  // before), and the action ids above 0x77 are written one lower than in earlier versions. The
+  // build number does not tell: the game start record does (set when it is read).
+  bool shiftedActions = false;
 };
 
 // The build from which the layout of 1.32 is written.
