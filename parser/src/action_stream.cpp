@@ -70,11 +70,6 @@ void ReadTimeSlot(ByteReader& reader, ParseContext& context, bool& ok) {
   }
 }
 
-bool SkipCounted(ByteReader& reader) {
-  uint16_t length = 0;
-  return reader.U16(length) && reader.Skip(length);
-}
-
 bool SkipShort(ByteReader& reader) {
   uint8_t length = 0;
   return reader.U8(length) && reader.Skip(length);
@@ -106,9 +101,7 @@ size_t WalkActionStream(GameBytes& game, size_t start, ParseContext& context) {
       case kBlockSkip4C:
         ok = reader.Skip(4);
         break;
-      case kBlockCountedSkip:
-        ok = SkipCounted(reader);
-        break;
+      case kBlockTimeSlotB:
       case kBlockTimeSlot:
         ReadTimeSlot(reader, context, ok);
         break;

@@ -14,7 +14,7 @@ enum : uint8_t {
   kBlockSkip4A = 0x1A,
   kBlockSkip4B = 0x1B,
   kBlockSkip4C = 0x1C,
-  kBlockCountedSkip = 0x1E,
+  kBlockTimeSlotB = 0x1E,  // a time slot as 0x1F: real games write both
   kBlockTimeSlot = 0x1F,
   kBlockChat = 0x20,
   kBlockShortSkip = 0x22,

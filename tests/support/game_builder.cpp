@@ -37,14 +37,15 @@ Bytes LadderExtra(uint32_t value, uint32_t race) {
   return ByteWriter().U32(value).U32(race).bytes();
 }
 
-GameBuilder& GameBuilder::TimeSlot(uint16_t increment, const std::vector<CommandBlock>& commands) {
+GameBuilder& GameBuilder::TimeSlot(uint16_t increment, const std::vector<CommandBlock>& commands,
+                                   uint8_t id) {
   ByteWriter body;
   body.U16(increment);
   for (const CommandBlock& command : commands) {
     body.U8(command.player).U16(static_cast<uint16_t>(command.actions.size())).Raw(command.actions);
   }
   ByteWriter block;
-  block.U8(0x1F).U16(static_cast<uint16_t>(body.size())).Raw(body.bytes());
+  block.U8(id).U16(static_cast<uint16_t>(body.size())).Raw(body.bytes());
   return RawStream(block.bytes());
 }
 

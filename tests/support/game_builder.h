@@ -71,7 +71,9 @@ struct GameBuilder {
   uint8_t startSpots = 2;
   Bytes stream;  // the block stream after the game start record
 
-  GameBuilder& TimeSlot(uint16_t increment, const std::vector<CommandBlock>& commands = {});
+  // A time slot under the block id 0x1F, or `id` (games write 0x1E as well).
+  GameBuilder& TimeSlot(uint16_t increment, const std::vector<CommandBlock>& commands = {},
+                        uint8_t id = 0x1F);
   GameBuilder& Chat(uint8_t player, uint32_t mode, std::string_view text, uint8_t flags = 0x20);
   GameBuilder& Leave(uint32_t reason, uint8_t player, uint32_t result, uint32_t unknown = 0);
   GameBuilder& RawStream(const Bytes& bytes);

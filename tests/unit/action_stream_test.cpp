@@ -164,7 +164,6 @@ TEST_F(ActionStreamTest, UnknownBlockEndsTheWalkAndKeepsWhatCameBefore) {
 
 TEST_F(ActionStreamTest, SkippedBlocksAreStepped) {
   game_.RawStream({0x1A, 1, 2, 3, 4, 0x1B, 1, 2, 3, 4, 0x1C, 1, 2, 3, 4});
-  game_.RawStream({0x1E, 3, 0, 0x20, 0x20, 0x20});  // counted skip whose body looks like a chat id
   game_.RawStream({0x22, 2, 0x17, 0x17});
   game_.Chat(1, 0, "after the skips");
   ASSERT_EQ(Parse(), 0);
@@ -172,6 +171,22 @@ TEST_F(ActionStreamTest, SkippedBlocksAreStepped) {
   const auto entries = Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(ChatText(entries[0]), "after the skips");
+}
+
+TEST_F(ActionStreamTest, TimeSlotsUnderBothIdsAreRead) {
+  // Games write their time slots under 0x1E as well as 0x1F: every command counts and every
+  // increment moves the clock.
+  const Bytes esc = {0x61};
+  game_.TimeSlot(250, {{1, esc}}, 0x1E).TimeSlot(250, {{1, esc}}, 0x1F);
+  game_.TimeSlot(500, {{1, esc}}, 0x1E).TimeSlot(0, {{1, esc}, {1, esc}}, 0x1E);
+  ASSERT_EQ(Parse(), 0);
+  EXPECT_TRUE(parser_.WalkReachedEnd());
+  const auto entries = Entries();
+  ASSERT_EQ(entries.size(), 5u);
+  const int expected[] = {250, 500, 1000, 1000, 1000};
+  for (size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(entries[i]->Time.Milliseconds + 1000 * entries[i]->Time.Seconds, expected[i]) << i;
+  EXPECT_EQ(info_.Players[0].ActionsTotal, 5u);
 }
 
 TEST_F(ActionStreamTest, BlockRunningPastTheDataEndsTheWalk) {

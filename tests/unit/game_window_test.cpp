@@ -114,8 +114,9 @@ std::vector<WindowCase> Cases() {
     for (int i = 0; i < 12; ++i) {
       c.game.Chat(1, 0, std::string(0xFFFF - 6, static_cast<char>('a' + i)));
       BigTimeSlot(c.game, 0xFFF0);
-      c.game.RawStream({0x1E, 0xFF, 0xFF});
-      c.game.RawStream(Bytes(0xFFFF, 0x41));
+      // A time slot under 0x1E of the longest length: one command block of padding.
+      c.game.RawStream({0x1E, 0xFF, 0xFF, 100, 0, 1, 0xFA, 0xFF});
+      c.game.RawStream(Bytes(0xFFFA, 0));
     }
     c.game.Leave(1, 1, 9);
     cases.push_back(c);
