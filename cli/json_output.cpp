@@ -1,9 +1,12 @@
 #include "json_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "action_table.h"
 #include "entry_texts.h"
 #include "game_time.h"
 #include "gamedata/replay_format.h"
@@ -199,188 +202,119 @@ Json Objects(const SelectedObject* node) {
   return list;
 }
 
-// The fields every ability record begins with: flags, the id and the two unknown values.
-template <typename Record>
-void PutAbility(Json& out, const GeneralInfo& info, const Record& f, CLog* log) {
-  out["flags"] = f.Flags;
-  PutId(out, "item", info, f.ItemID, log);
-  out["unknown_a"] = f.UnknownA;
-  out["unknown_b"] = f.UnknownB;
+// A list of the field record: `count` elements at `list`.
+template <typename Element, typename Make>
+Json ListJson(const void* list, uint32_t count, Make make) {
+  Json out = Json::array();
+  const auto* element = static_cast<const Element*>(list);
+  for (uint32_t i = 0; element != nullptr && i < count; ++i)
+    out.push_back(make(element[i]));
+  return out;
 }
 
-// The target position of an ability record.
-template <typename Record>
-void PutPosition(Json& out, const Record& f) {
-  out["x"] = f.X;
-  out["y"] = f.Y;
+// One field of a field record into `out`, by its kind. `count` is the number the field before it
+// held (the length of a list).
+void PutField(Json& out, const vantrel::FieldSpec& field, const void* record,
+              const GeneralInfo& info, CLog* log, uint32_t& count) {
+  using vantrel::FieldAt;
+  using vantrel::FieldType;
+  const char* key = field.key;
+  uint32_t number = 0;
+  switch (field.type) {
+    case FieldType::kU8:
+    case FieldType::kFlags8:
+    case FieldType::kEvent:
+      number = FieldAt<uint8_t>(record, field);
+      break;
+    case FieldType::kU16:
+    case FieldType::kUnits:
+      number = FieldAt<uint16_t>(record, field);
+      break;
+    case FieldType::kU32:
+      number = FieldAt<uint32_t>(record, field);
+      break;
+    case FieldType::kF32:
+      out[key] = FieldAt<float>(record, field);
+      return;
+    case FieldType::kId:
+      PutId(out, key, info, &FieldAt<char>(record, field), log);
+      return;
+    case FieldType::kText:
+      out[key] = OrEmpty(FieldAt<char*>(record, field));
+      return;
+    case FieldType::kPauseClock: {
+      const auto& time = FieldAt<GameTime>(record, field);
+      out[std::string(key) + "_ms"] = GameTimeMs(time);
+      out[key] = TimeText(time);
+      return;
+    }
+    case FieldType::kBytes: {
+      const auto* bytes = FieldAt<const uint8_t*>(record, field);
+      std::string hex;
+      for (uint32_t i = 0; bytes != nullptr && i < count; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        hex += pair;
+      }
+      out[key] = hex;
+      return;
+    }
+    case FieldType::kObjects:
+      out[key] = Objects(FieldAt<const SelectedObject*>(record, field));
+      return;
+    case FieldType::kItems:
+      out[key] = ListJson<StoredItem>(FieldAt<const void*>(record, field), count,
+                                      [&](const StoredItem& item) {
+                                        Json made = Json::object();
+                                        PutId(made, "item", info, item.ItemID, log);
+                                        made["charges"] = item.Charges;
+                                        made["flags"] = item.Flags;
+                                        return made;
+                                      });
+      return;
+    case FieldType::kAbilities:
+      out[key] = ListJson<StoredAbility>(FieldAt<const void*>(record, field), count,
+                                         [&](const StoredAbility& ability) {
+                                           Json made = Json::object();
+                                           PutId(made, "ability", info, ability.AbilityID, log);
+                                           made["level"] = ability.Level;
+                                           return made;
+                                         });
+      return;
+    case FieldType::kValues:
+      out[key] = ListJson<uint32_t>(FieldAt<const void*>(record, field), count,
+                                    [](uint32_t value) { return Json(value); });
+      return;
+    case FieldType::kSkip:
+      return;
+  }
+  count = number;
+  if (field.coding != vantrel::Coding::kNone) {
+    out[key] = Coded(number, vantrel::CodedValueName(field.coding, number, log));
+  } else {
+    out[key] = number;
+  }
 }
 
-// The typed fields of a command (vantrel.h, "Field records, by action id"), null for a command
-// without a field record.
+// The typed fields of a command (vantrel.h, "Field records, by action id"), in the order of its
+// field record; null for a command without one.
 Json CommandFields(const GeneralInfo& info, const CommandData& command, CLog* log) {
   const void* data = command.Fields;
   if (data == nullptr) return nullptr;
   Json out = Json::object();
-  switch (command.ActionID) {
-    case 0x02: {
-      const auto& f = *static_cast<const ResumeGameData*>(data);
-      out["pause_length_ms"] = GameTimeMs(f.PauseLength);
-      out["pause_length"] = TimeText(f.PauseLength);
-      break;
-    }
-    case 0x03: {
-      const auto& f = *static_cast<const GameSpeedData*>(data);
-      out["speed"] = Coded(f.Speed, vantrel::GameSpeedName(f.Speed, log));
-      break;
-    }
-    case 0x06:
-      out["text"] = OrEmpty(static_cast<const TextActionData*>(data)->Text);
-      break;
-    case 0x10: {
-      const auto& f = *static_cast<const AbilityData*>(data);
-      PutAbility(out, info, f, log);
-      out["event"] = Coded(f.EventType, vantrel::EventTypeName(f.EventType));
-      break;
-    }
-    case 0x11: {
-      const auto& f = *static_cast<const AbilityPositionData*>(data);
-      PutAbility(out, info, f, log);
-      PutPosition(out, f);
-      out["event"] = Coded(f.EventType, vantrel::EventTypeName(f.EventType));
-      break;
-    }
-    case 0x12: {
-      const auto& f = *static_cast<const AbilityTargetData*>(data);
-      PutAbility(out, info, f, log);
-      PutPosition(out, f);
-      out["object1"] = f.Object1;
-      out["object2"] = f.Object2;
-      break;
-    }
-    case 0x13: {
-      const auto& f = *static_cast<const GiveItemData*>(data);
-      PutAbility(out, info, f, log);
-      PutPosition(out, f);
-      out["target1"] = f.Target1;
-      out["target2"] = f.Target2;
-      out["item1"] = f.Item1;
-      out["item2"] = f.Item2;
-      break;
-    }
-    case 0x14: {
-      const auto& f = *static_cast<const AbilityTwoTargetsData*>(data);
-      out["flags"] = f.Flags;
-      PutId(out, "item1", info, f.ItemID1, log);
-      out["unknown_a"] = f.UnknownA;
-      out["unknown_b"] = f.UnknownB;
-      out["x1"] = f.X1;
-      out["y1"] = f.Y1;
-      PutId(out, "item2", info, f.ItemID2, log);
-      out["x2"] = f.X2;
-      out["y2"] = f.Y2;
-      break;
-    }
-    case 0x16:
-    case 0x17: {
-      const auto& f = *static_cast<const SelectionData*>(data);
-      if (command.ActionID == 0x16)
-        out["mode"] = Coded(f.Mode, vantrel::SelectModeName(f.Mode));
-      else
-        out["group"] = f.Mode;
-      out["unit_count"] = f.UnitCount;
-      out["objects"] = Objects(f.Objects);
-      break;
-    }
-    case 0x18: {
-      const auto& f = *static_cast<const SelectGroupData*>(data);
-      out["group"] = f.Group;
-      out["unknown"] = f.Unknown;
-      break;
-    }
-    case 0x19: {
-      const auto& f = *static_cast<const SubgroupData*>(data);
-      PutId(out, "item", info, f.ItemID, log);
-      out["object1"] = f.Object1;
-      out["object2"] = f.Object2;
-      out["units_count"] = f.UnitsCount;
-      break;
-    }
-    case 0x1B:
-    case 0x1C: {
-      const auto& f = *static_cast<const ObjectActionData*>(data);
-      out["unknown"] = f.Unknown;
-      out["object1"] = f.Object1;
-      out["object2"] = f.Object2;
-      break;
-    }
-    case 0x1D: {
-      const auto& f = *static_cast<const CancelRevivalData*>(data);
-      PutId(out, "item1", info, f.ItemID1, log);
-      PutId(out, "item2", info, f.ItemID2, log);
-      break;
-    }
-    case 0x1E: {
-      const auto& f = *static_cast<const RemoveFromQueueData*>(data);
-      out["slot_number"] = f.SlotNumber;
-      PutId(out, "item", info, f.ItemID, log);
-      break;
-    }
-    case 0x50: {
-      const auto& f = *static_cast<const AllyOptionsData*>(data);
-      out["slot_index"] = f.SlotIndex;
-      out["flags"] = f.Flags;
-      break;
-    }
-    case 0x51: {
-      const auto& f = *static_cast<const TransferResourcesData*>(data);
-      out["slot_index"] = f.SlotIndex;
-      out["gold"] = f.Gold;
-      out["lumber"] = f.Lumber;
-      break;
-    }
-    case 0x60: {
-      const auto& f = *static_cast<const TriggerChatData*>(data);
-      out["value1"] = f.Value1;
-      out["value2"] = f.Value2;
-      out["text"] = OrEmpty(f.Text);
-      break;
-    }
-    case 0x62: {
-      const auto& f = *static_cast<const ScenarioTriggerData*>(data);
-      out["value1"] = f.Value1;
-      out["value2"] = f.Value2;
-      out["value3"] = f.Value3;
-      break;
-    }
-    case 0x68: {
-      const auto& f = *static_cast<const MinimapSignalData*>(data);
-      out["x"] = f.X;
-      out["y"] = f.Y;
-      out["unknown"] = f.Unknown;
-      break;
-    }
-    case 0x69:
-    case 0x6A: {
-      const auto& f = *static_cast<const ResumeVariantData*>(data);
-      out["value1"] = f.Value1;
-      out["value2"] = f.Value2;
-      out["value3"] = f.Value3;
-      out["value4"] = f.Value4;
-      break;
-    }
-    case 0x75:
-      out["value"] = static_cast<const OneByteData*>(data)->Value;
-      break;
-    case VANTREL_UNKNOWN_COMMAND: {
-      const auto& f = *static_cast<const UnknownCommandData*>(data);
-      out["action_id"] = f.ActionID;
-      out["skip_bytes"] = f.SkipBytes;
-      break;
-    }
-    default:
-      // A field record of an action this program does not know yet: its presence at least.
-      break;
+  const vantrel::ActionSpec* spec = vantrel::SpecOfCommand(command.ActionID);
+  // A field record of an action this program does not know: its presence at least.
+  if (spec == nullptr) return out;
+  std::vector<const vantrel::FieldSpec*> fields;
+  for (uint8_t i = 0; i < spec->fieldCount; ++i) {
+    if (spec->fields[i].key != nullptr) fields.push_back(&spec->fields[i]);
   }
+  // Some actions are read in another order than their record keeps the values.
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const auto* a, const auto* b) { return a->offset < b->offset; });
+  uint32_t count = 0;
+  for (const vantrel::FieldSpec* field : fields)
+    PutField(out, *field, data, info, log, count);
   return out;
 }
 

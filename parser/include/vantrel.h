@@ -144,7 +144,11 @@ enum {
 
 /* Field records, by action id. An object id ("hfoo", "AHbz") is held in reading order with a
  * terminating zero: the action's four bytes reversed. Order numbers (ids whose third byte in the
- * action is 0x0D) are held the same way. */
+ * action is 0x0D) are held the same way.
+ *
+ * Replays of 2.0.2 and later (their game start record carries its player records under 0x38)
+ * write the action ids from 0x78 on one lower than earlier versions; CommandData.ActionID holds
+ * the id of the earlier versions, so that an id means one action in every replay. */
 
 /* 0x02 resume game: the total time spent paused so far. */
 typedef struct ResumeGameData {
@@ -318,6 +322,116 @@ typedef struct ResumeVariantData {
 typedef struct OneByteData {
   uint8_t Value;
 } OneByteData;
+
+/* 0x6B to 0x6E and 0x70 to 0x73: a value of a map's game cache, synchronised between the
+ * players. Each names the cache file, the mission key and the key; 0x6B stores an integer, 0x6C a
+ * real, 0x6D a boolean and 0x6E a unit; 0x70 to 0x73 carry the three names only. */
+typedef struct SyncKeyData {
+  char* File;
+  char* MissionKey;
+  char* Key;
+} SyncKeyData;
+
+typedef struct SyncIntegerData {
+  char* File;
+  char* MissionKey;
+  char* Key;
+  uint32_t Value;
+} SyncIntegerData;
+
+typedef struct SyncRealData {
+  char* File;
+  char* MissionKey;
+  char* Key;
+  float Value;
+} SyncRealData;
+
+typedef struct SyncBooleanData {
+  char* File;
+  char* MissionKey;
+  char* Key;
+  uint8_t Value;
+} SyncBooleanData;
+
+/* One item and one ability of a stored unit. */
+typedef struct StoredItem {
+  char ItemID[5];
+  uint32_t Charges;
+  uint32_t Flags;
+} StoredItem;
+
+typedef struct StoredAbility {
+  char AbilityID[5];
+  uint32_t Level;
+} StoredAbility;
+
+/* 0x6E: a unit stored in a game cache, with its items and its hero data. */
+typedef struct SyncUnitData {
+  char* File;
+  char* MissionKey;
+  char* Key;
+  char UnitID[5];
+  uint32_t ItemCount;
+  StoredItem* Items; /* ItemCount items */
+  uint32_t Experience;
+  uint32_t Level;
+  uint32_t SkillPoints;
+  uint32_t ProperNameID;
+  uint32_t Strength;
+  float StrengthBonus;
+  uint32_t Agility;
+  float SpeedModifier;
+  float CooldownModifier;
+  float AgilityBonus;
+  uint32_t Intelligence;
+  float IntelligenceBonus;
+  uint32_t AbilityCount;
+  StoredAbility* Abilities; /* AbilityCount abilities */
+  float MaxLife;
+  float MaxMana;
+  float Sight;
+  uint32_t DamageCount;
+  uint32_t* Damage; /* DamageCount values */
+  float Defence;
+  uint16_t ControlGroups;
+} SyncUnitData;
+
+/* 0x76: an interface action with a point (from 1.29). */
+typedef struct InterfacePointData {
+  uint8_t Value1;
+  float X;
+  float Y;
+  uint8_t Value2;
+} InterfacePointData;
+
+/* 0x77: a command number, a value and a block of bytes (from 1.29). */
+typedef struct CommandValueData {
+  uint32_t Command;
+  uint32_t Value;
+  uint32_t Length;
+  uint8_t* Bytes; /* Length bytes */
+} CommandValueData;
+
+/* 0x78: two texts and a value (from 1.29). */
+typedef struct TwoTextsData {
+  char* Text1;
+  char* Text2;
+  uint32_t Value;
+} TwoTextsData;
+
+/* 0x79: three values, a real and a text (from 1.29). */
+typedef struct ValuesTextData {
+  uint32_t Value1;
+  uint32_t Value2;
+  uint32_t Value3;
+  float Real;
+  char* Text;
+} ValuesTextData;
+
+/* 0x7A (five values) and 0x7B (four values, the fifth 0): interface actions (from 1.29). */
+typedef struct InterfaceValuesData {
+  uint32_t Values[5];
+} InterfaceValuesData;
 
 /* VANTREL_UNKNOWN_COMMAND: an action id the decoder does not know ends its command block. */
 typedef struct UnknownCommandData {

@@ -1,6 +1,7 @@
 #include "command_decoder.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "action_stream.h"
@@ -9,6 +10,7 @@
 #include "gamedata/memory_manager.h"
 #include "gamedata/profile_text.h"
 #include "gamedata/replay_format.h"
+#include "item_names.h"
 #include "object_lookup.h"
 
 namespace vantrel {
@@ -41,11 +43,10 @@ uint8_t EventOfType(uint8_t type, uint8_t action) {
   }
 }
 
-// The event of an ability command on `id`: none for order numbers and objects the game data
-// reader does not know.
-uint8_t ClassifyAbility(const GeneralInfo& info, const uint8_t* raw, const char* id,
-                        uint8_t action) {
-  if (IsOrderNumber(raw)) return VANTREL_EVENT_NONE;
+// The event of an ability command on `id` (stored in reading order): none for order numbers and
+// objects the game data reader does not know.
+uint8_t ClassifyAbility(const GeneralInfo& info, const char* id, uint8_t action) {
+  if (IsStoredOrderNumber(id)) return VANTREL_EVENT_NONE;
   const ObjectEntry* object = LookUpObject(info, id);
   return object != nullptr ? EventOfType(object->Type, action)
                            : static_cast<uint8_t>(VANTREL_EVENT_NONE);
@@ -104,9 +105,11 @@ class ActionReader {
     reader_.Skip(4);
   }
   void Skip(size_t count) { ok_ = ok_ && reader_.Skip(count); }
-  // The next `count` bytes, stepped over; null, moving nothing, when they are not all there.
+  // The next `count` bytes, stepped over; null when they are not all there, which makes the
+  // action unreadable.
   const uint8_t* Bytes(size_t count) {
-    if (!ok_ || !reader_.Has(count)) return nullptr;
+    ok_ = ok_ && reader_.Has(count);
+    if (!ok_) return nullptr;
     const uint8_t* bytes = reader_.current();
     reader_.Skip(count);
     return bytes;
@@ -129,50 +132,6 @@ class ActionReader {
   bool ok_ = true;
 };
 
-// Actions that versions after 1.26 added, stepped over by their lengths so that the actions after
-// them in the block are still read. They make no entry and are not counted. What is relied on,
-// from the bytes of the replays named:
-//  - 0x6B, a map's synchronised value: three zero-terminated texts and a u32 ("MMD.Dat",
-//    "val:1", "init pid 0 ...", then four bytes, in w3gjs/132_reforged_metadata_ghostplayer.w3g);
-//  - 1.31 to 1.36: 0x7A and 0x78 with 20 bytes (five u32: "7a 3c080000 3c080000 38030800
-//    20000000 00000000" in w3gjs/131_action0x7a.w3g), 0x7B with 16 bytes (in every 1.32 and 1.34
-//    replay: 17 bytes to the end of the block when last, 32 when a 15-byte ability follows);
-//  - 2.0 renumbers the ids above 0x77 one down: 0x77 with 20 bytes, 0x79 with 20 and 0x7A with 16
-//    (w3gjs/200_148249993_Edo_Leon_Tidehunters_12.w3g).
-bool SkipLaterAction(uint8_t id, ActionReader& in, const ReplayFormat& format) {
-  const bool renumbered = format.shiftedActions;
-  switch (id) {
-    case 0x6B: {
-      in.SkipText();
-      in.SkipText();
-      in.SkipText();
-      in.Skip(4);
-      return true;
-    }
-    case 0x77:
-      if (!renumbered) return false;
-      in.Skip(20);
-      return true;
-    case 0x78:
-      if (renumbered) return false;
-      in.Skip(20);
-      return true;
-    case 0x79:
-      if (!renumbered) return false;
-      in.Skip(20);
-      return true;
-    case 0x7A:
-      in.Skip(renumbered ? 16 : 20);
-      return true;
-    case 0x7B:
-      if (renumbered) return false;
-      in.Skip(16);
-      return true;
-    default:
-      return false;
-  }
-}
-
 class BlockDecoder {
  public:
   BlockDecoder(ParseContext& context, uint8_t player, const GameTime& time)
@@ -193,8 +152,9 @@ class BlockDecoder {
   T* Fields() {
     return records_.New<T>();
   }
-  void Ability(uint8_t id, ActionReader& in);
-  void Selection(uint8_t id, ActionReader& in, bool counted);
+  bool ReadFields(const ActionSpec& spec, ActionReader& in, void*& record);
+  template <typename Record>
+  void Ability(uint8_t id, Record* fields, bool repeatShowsNone);
   bool IsRepeatedAbility(const AbilityData& fields) const;
   void NoteSubgroup(ActionRecord* entry, SubgroupData* fields);
   void FileEvent(uint8_t event, ActionRecord* entry, void* fields, const char* id);
@@ -241,98 +201,6 @@ bool BlockDecoder::IsRepeatedAbility(const AbilityData& fields) const {
          std::memcmp(before->ItemID, fields.ItemID, sizeof fields.ItemID) == 0 &&
          before->UnknownA == fields.UnknownA && before->UnknownB == fields.UnknownB &&
          before->EventType == fields.EventType;
-}
-
-void BlockDecoder::Ability(uint8_t id, ActionReader& in) {
-  const uint8_t* raw = nullptr;
-  const uint8_t flags = static_cast<uint8_t>(in.U16() & 0xFF);
-  char itemId[5] = {};
-  in.Id(itemId, &raw);
-  const uint32_t a = in.U32();
-  const uint32_t b = in.U32();
-  if (id == kAbility) {
-    if (!in.ok()) return;
-    auto* fields = Fields<AbilityData>();
-    fields->Flags = flags;
-    std::memcpy(fields->ItemID, itemId, sizeof itemId);
-    fields->UnknownA = a;
-    fields->UnknownB = b;
-    fields->EventType = ClassifyAbility(context_.info, raw, itemId, id);
-    const bool repeated = IsRepeatedAbility(*fields);
-    ActionRecord* entry = Entry(id, true, fields);
-    FileEvent(fields->EventType, entry, fields, fields->ItemID);
-    // The event stays filed; the entry of a repeated command shows none.
-    if (repeated) fields->EventType = VANTREL_EVENT_NONE;
-    return;
-  }
-  const float x = in.F32();
-  const float y = in.F32();
-  if (id == kAbilityPosition) {
-    if (!in.ok()) return;
-    auto* fields = Fields<AbilityPositionData>();
-    fields->Flags = flags;
-    std::memcpy(fields->ItemID, itemId, sizeof itemId);
-    fields->UnknownA = a;
-    fields->UnknownB = b;
-    fields->X = x;
-    fields->Y = y;
-    fields->EventType = ClassifyAbility(context_.info, raw, itemId, id);
-    ActionRecord* entry = Entry(id, true, fields);
-    FileEvent(fields->EventType, entry, fields, fields->ItemID);
-    return;
-  }
-  const uint32_t object1 = in.U32();
-  const uint32_t object2 = in.U32();
-  if (id == kAbilityTarget) {
-    if (!in.ok()) return;
-    auto* fields = Fields<AbilityTargetData>();
-    *fields = AbilityTargetData{flags, {}, a, b, x, y, object1, object2};
-    std::memcpy(fields->ItemID, itemId, sizeof itemId);
-    Entry(id, true, fields);
-    return;
-  }
-  const uint32_t item1 = in.U32();
-  const uint32_t item2 = in.U32();
-  if (!in.ok()) return;
-  auto* fields = Fields<GiveItemData>();
-  *fields = GiveItemData{flags, {}, a, b, x, y, object1, object2, item1, item2};
-  std::memcpy(fields->ItemID, itemId, sizeof itemId);
-  Entry(id, true, fields);
-}
-
-void BlockDecoder::Selection(uint8_t id, ActionReader& in, bool counted) {
-  const uint8_t mode = in.U8();
-  const uint16_t count = in.U16();
-  if (!in.ok()) return;
-  SelectedObject* first = nullptr;
-  SelectedObject** tail = &first;
-  uint16_t left = count;  // objects read one by one below
-  if (const uint8_t* objects = count > 0 ? in.Bytes(size_t{count} * 8) : nullptr) {
-    // All objects are there: their nodes are made together.
-    first = records_.New<SelectedObject>(count);
-    for (uint16_t i = 0; i < count; ++i, objects += 8) {
-      ByteReader object(objects, 8);
-      object.U32(first[i].Object1);
-      object.U32(first[i].Object2);
-      first[i].Next = i + 1 < count ? &first[i + 1] : nullptr;
-    }
-    left = 0;
-  }
-  for (uint16_t i = 0; i < left; ++i) {
-    const uint32_t object1 = in.U32();
-    const uint32_t object2 = in.U32();
-    if (!in.ok()) return;
-    auto* node = records_.New<SelectedObject>();
-    node->Object1 = object1;
-    node->Object2 = object2;
-    *tail = node;
-    tail = &node->Next;
-  }
-  auto* fields = Fields<SelectionData>();
-  fields->Mode = mode;
-  fields->UnitCount = count;
-  fields->Objects = first;
-  Entry(id, counted, fields);
 }
 
 void BlockDecoder::NoteSubgroup(ActionRecord* entry, SubgroupData* fields) {
@@ -437,199 +305,186 @@ void BlockDecoder::FileHero(ActionRecord* entry, void* fields, const char* id) {
   heroes.push_back(ParseState::HeroTails{node, &node->Skills, &node->Summons});
 }
 
+// Reads the fields of `spec` into a new field record (none when the action has no record);
+// false when a field runs past the command block.
+bool BlockDecoder::ReadFields(const ActionSpec& spec, ActionReader& in, void*& record) {
+  char* out = spec.recordSize > 0
+                  ? static_cast<char*>(records_.NewBytes(spec.recordSize, spec.recordAlign))
+                  : nullptr;
+  uint32_t count = 0;  // the last u16 or u32 read: the length of a list right after it
+  for (uint8_t i = 0; i < spec.fieldCount && in.ok(); ++i) {
+    const FieldSpec& field = spec.fields[i];
+    char* at = out != nullptr ? out + field.offset : nullptr;
+    const auto keep = [at](const auto& value) {
+      if (at != nullptr) std::memcpy(at, &value, sizeof value);
+    };
+    switch (field.type) {
+      case FieldType::kU8:
+        keep(in.U8());
+        break;
+      case FieldType::kFlags8:
+        keep(static_cast<uint8_t>(in.U16() & 0xFF));
+        break;
+      case FieldType::kU16: {
+        const uint16_t value = in.U16();
+        keep(value);
+        count = value;
+        break;
+      }
+      case FieldType::kU32:
+        count = in.U32();
+        keep(count);
+        break;
+      case FieldType::kF32:
+        keep(in.F32());
+        break;
+      case FieldType::kId:
+        if (at != nullptr) in.Id(*reinterpret_cast<char(*)[5]>(at));
+        break;
+      case FieldType::kText:
+        keep(in.Text(pool_));
+        break;
+      case FieldType::kSkip:
+        in.Skip(field.size);
+        break;
+      case FieldType::kBytes:
+        if (const uint8_t* bytes = in.Bytes(count); bytes != nullptr && count > 0) {
+          auto* copy = records_.New<uint8_t>(count);
+          std::memcpy(copy, bytes, count);
+          keep(copy);
+        }
+        break;
+      case FieldType::kObjects:
+        if (const uint8_t* bytes = in.Bytes(size_t{count} * 8); bytes != nullptr && count > 0) {
+          auto* objects = records_.New<SelectedObject>(count);
+          for (uint32_t k = 0; k < count; ++k, bytes += 8) {
+            ByteReader object(bytes, 8);
+            object.U32(objects[k].Object1);
+            object.U32(objects[k].Object2);
+            objects[k].Next = k + 1 < count ? &objects[k + 1] : nullptr;
+          }
+          keep(objects);
+        }
+        break;
+      case FieldType::kItems:
+        if (const uint8_t* bytes = in.Bytes(size_t{count} * 12); bytes != nullptr && count > 0) {
+          auto* items = records_.New<StoredItem>(count);
+          for (uint32_t k = 0; k < count; ++k, bytes += 12) {
+            ByteReader item(bytes, 12);
+            ActionReader(item).Id(items[k].ItemID);
+            item.U32(items[k].Charges);
+            item.U32(items[k].Flags);
+          }
+          keep(items);
+        }
+        break;
+      case FieldType::kAbilities:
+        if (const uint8_t* bytes = in.Bytes(size_t{count} * 8); bytes != nullptr && count > 0) {
+          auto* abilities = records_.New<StoredAbility>(count);
+          for (uint32_t k = 0; k < count; ++k, bytes += 8) {
+            ByteReader ability(bytes, 8);
+            ActionReader(ability).Id(abilities[k].AbilityID);
+            ability.U32(abilities[k].Level);
+          }
+          keep(abilities);
+        }
+        break;
+      case FieldType::kValues:
+        if (const uint8_t* bytes = in.Bytes(size_t{count} * 4); bytes != nullptr && count > 0) {
+          auto* values = records_.New<uint32_t>(count);
+          ByteReader list(bytes, size_t{count} * 4);
+          for (uint32_t k = 0; k < count; ++k)
+            list.U32(values[k]);
+          keep(values);
+        }
+        break;
+      case FieldType::kEvent:
+      case FieldType::kPauseClock:
+      case FieldType::kUnits:
+        break;  // not in the action's bytes
+    }
+  }
+  record = out;
+  return in.ok();
+}
+
+// An ability command on an object of the catalogue makes an event, filed into the player's
+// lists. When `repeatShowsNone`, the same command right after itself files its event again but
+// shows none.
+template <typename Record>
+void BlockDecoder::Ability(uint8_t id, Record* fields, bool repeatShowsNone) {
+  fields->EventType = ClassifyAbility(context_.info, fields->ItemID, id);
+  bool repeated = false;
+  if constexpr (std::is_same_v<Record, AbilityData>) {
+    repeated = repeatShowsNone && IsRepeatedAbility(*fields);
+  }
+  ActionRecord* entry = Entry(id, true, fields);
+  FileEvent(fields->EventType, entry, fields, fields->ItemID);
+  if (repeated) fields->EventType = VANTREL_EVENT_NONE;
+}
+
 void BlockDecoder::Decode(const uint8_t* actions, size_t size) {
   ByteReader reader(actions, size);
   // A removing selection makes the change of selection right after it uncounted.
   bool removing = false;
   while (reader.remaining() > 0) {
     const size_t start = reader.position();
-    uint8_t id = 0;
-    reader.U8(id);
+    uint8_t raw = 0;
+    reader.U8(raw);
     const bool afterRemoving = removing;
     removing = false;
-    bool known = true;
+    const uint8_t id = CanonicalActionId(raw, format_);
+    const ActionSpec* spec = FindAction(id);
+    if (spec != nullptr && format_.classic && !spec->classic) spec = nullptr;
     ActionReader in(reader);
-    switch (id) {
-      case kPauseGame:
-        state_.paused = true;
-        Entry(id, false, nullptr);
-        break;
-      case kResumeGame: {
-        auto* fields = Fields<ResumeGameData>();
-        fields->PauseLength = state_.pauseClock;
-        state_.paused = false;
-        Entry(id, false, fields);
-        break;
-      }
-      case kSetGameSpeed: {
-        const uint8_t speed = in.U8();
-        if (!in.ok()) break;
-        auto* fields = Fields<GameSpeedData>();
-        fields->Speed = speed;
-        Entry(id, false, fields);
-        break;
-      }
-      case kIncreaseSpeed:
-      case kDecreaseSpeed:
-        Entry(id, false, nullptr);
-        break;
-      case kTextAction: {
-        char* text = in.Text(pool_);
-        if (!in.ok()) break;
-        auto* fields = Fields<TextActionData>();
-        fields->Text = text;
-        Entry(id, false, fields);
-        break;
-      }
-      case kFourByteAction:
-        in.Skip(4);
-        if (in.ok()) Entry(id, false, nullptr);
-        break;
-      case kAbility:
-      case kAbilityPosition:
-      case kAbilityTarget:
-      case kGiveItem:
-        Ability(id, in);
-        break;
-      case kAbilityTwoTargets: {
-        auto* fields = Fields<AbilityTwoTargetsData>();
-        fields->Flags = in.U16();
-        in.Id(fields->ItemID1);
-        fields->UnknownA = in.U32();
-        fields->UnknownB = in.U32();
-        fields->X1 = in.F32();
-        fields->Y1 = in.F32();
-        in.Id(fields->ItemID2);
-        in.Skip(9);
-        fields->X2 = in.F32();
-        fields->Y2 = in.F32();
-        if (in.ok()) Entry(id, true, fields);
-        break;
-      }
-      case kChangeSelection: {
-        const uint8_t mode = reader.Has(1) ? *reader.current() : 0;
-        Selection(id, in, !afterRemoving);
-        removing = in.ok() && mode == kSelectRemove;
-        break;
-      }
-      case kAssignGroup:
-        Selection(id, in, true);
-        break;
-      case kSelectGroup: {
-        auto* fields = Fields<SelectGroupData>();
-        fields->Group = in.U8();
-        fields->Unknown = in.U8();
-        if (in.ok()) Entry(id, true, fields);
-        break;
-      }
-      case kSelectSubgroup: {
-        auto* fields = Fields<SubgroupData>();
-        in.Id(fields->ItemID);
-        fields->Object1 = in.U32();
-        fields->Object2 = in.U32();
-        if (in.ok()) NoteSubgroup(Entry(id, false, fields), fields);
-        break;
-      }
-      case kPreSubselection:
-        break;
-      case kUnknownObjectAction:
-      case kSelectGroundItem: {
-        auto* fields = Fields<ObjectActionData>();
-        fields->Unknown = in.U8();
-        fields->Object1 = in.U32();
-        fields->Object2 = in.U32();
-        if (in.ok()) Entry(id, id == kSelectGroundItem, fields);
-        break;
-      }
-      case kCancelHeroRevival: {
-        auto* fields = Fields<CancelRevivalData>();
-        in.Id(fields->ItemID1);
-        in.Id(fields->ItemID2);
-        if (in.ok()) Entry(id, true, fields);
-        break;
-      }
-      case kRemoveFromQueue: {
-        auto* fields = Fields<RemoveFromQueueData>();
-        fields->SlotNumber = in.U8();
-        in.Id(fields->ItemID);
-        if (in.ok()) Entry(id, true, fields);
-        break;
-      }
-      case kAllyOptions: {
-        auto* fields = Fields<AllyOptionsData>();
-        fields->SlotIndex = in.U8();
-        fields->Flags = in.U32();
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      case kTransferResources: {
-        auto* fields = Fields<TransferResourcesData>();
-        fields->SlotIndex = in.U8();
-        fields->Gold = in.U32();
-        fields->Lumber = in.U32();
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      case kTriggerChat: {
-        auto* fields = Fields<TriggerChatData>();
-        fields->Value1 = in.U32();
-        fields->Value2 = in.U32();
-        fields->Text = in.Text(pool_);
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      case kEscPressed:
-      case kHeroSkillSubmenu:
-      case kBuildingSubmenu:
-        Entry(id, true, nullptr);
-        break;
-      case kScenarioTrigger: {
-        auto* fields = Fields<ScenarioTriggerData>();
-        fields->Value1 = in.U32();
-        fields->Value2 = in.U32();
-        fields->Value3 = in.U32();
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      case kMinimapSignal: {
-        auto* fields = Fields<MinimapSignalData>();
-        fields->X = in.F32();
-        fields->Y = in.F32();
-        fields->Unknown = in.U32();
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      case kResumeVariantA:
-      case kResumeVariantB: {
-        const uint32_t first = in.U32(), second = in.U32(), third = in.U32(), fourth = in.U32();
-        if (!in.ok()) break;
-        auto* fields = Fields<ResumeVariantData>();
-        *fields = id == kResumeVariantA ? ResumeVariantData{first, second, third, fourth}
-                                        : ResumeVariantData{third, fourth, first, second};
-        state_.paused = false;
-        Entry(id, false, fields);
-        break;
-      }
-      case kOneByteAction: {
-        auto* fields = Fields<OneByteData>();
-        fields->Value = in.U8();
-        if (in.ok()) Entry(id, false, fields);
-        break;
-      }
-      default:
-        known = !format_.classic && SkipLaterAction(id, in, format_);
-        break;
-    }
-    if (!known || !in.ok()) {
+    void* record = nullptr;
+    if (spec == nullptr || !ReadFields(*spec, in, record)) {
       // An unknown id, or a known one whose fields run past the block, ends the block. A zero
       // byte is padding, not an action.
-      if (id != 0) {
+      if (raw != 0) {
         auto* fields = Fields<UnknownCommandData>();
-        fields->ActionID = id;
+        fields->ActionID = raw;
         fields->SkipBytes = static_cast<uint32_t>(size - start);
         Entry(VANTREL_UNKNOWN_COMMAND, false, fields);
       }
       return;
+    }
+    switch (spec->behaviour) {
+      case Behaviour::kPlain:
+        Entry(id, spec->counted, record);
+        break;
+      case Behaviour::kNoEntry:
+        break;
+      case Behaviour::kPause:
+        state_.paused = true;
+        Entry(id, spec->counted, record);
+        break;
+      case Behaviour::kResume:
+        static_cast<ResumeGameData*>(record)->PauseLength = state_.pauseClock;
+        state_.paused = false;
+        Entry(id, spec->counted, record);
+        break;
+      case Behaviour::kResumeVariant:
+        state_.paused = false;
+        Entry(id, spec->counted, record);
+        break;
+      case Behaviour::kAbility:
+        Ability(id, static_cast<AbilityData*>(record), true);
+        break;
+      case Behaviour::kAbilityAtPoint:
+        Ability(id, static_cast<AbilityPositionData*>(record), false);
+        break;
+      case Behaviour::kSelection: {
+        auto* fields = static_cast<SelectionData*>(record);
+        Entry(id, !afterRemoving, fields);
+        removing = fields->Mode == kSelectRemove;
+        break;
+      }
+      case Behaviour::kSubgroup: {
+        auto* fields = static_cast<SubgroupData*>(record);
+        NoteSubgroup(Entry(id, spec->counted, fields), fields);
+        break;
+      }
     }
   }
 }

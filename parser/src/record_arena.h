@@ -34,6 +34,15 @@ class RecordArena {
     return static_cast<T*>(at);
   }
 
+  // `size` zero-filled bytes aligned to `alignment` (at most the chunks' alignment), for a record
+  // whose type is known only at run time.
+  void* NewBytes(size_t size, size_t alignment) {
+    if (size > kLargest) return pool_.New<uint8_t>(size);
+    void* at = Take(size, alignment);
+    std::memset(at, 0, size);
+    return at;
+  }
+
   // A copy of the `length` bytes at `text` followed by a zero.
   char* Text(const char* text, size_t length) {
     auto* copy = static_cast<char*>(Take(length + 1, 1));

@@ -2,6 +2,7 @@
 // writer, and the version texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,40 +103,147 @@ TEST_F(LaterVersions, ClassicVersionsKeepTheSpecifiedLayout) {
   EXPECT_STREQ(info_.ErrorText, "Error parsing GameStartRecord - 0x19");
 }
 
-TEST_F(LaterVersions, ActionsAddedAfterClassicAreSteppedOver) {
-  // A later action first in the block, then Esc: the Esc is read only if the later action was
-  // stepped over by its length.
-  const auto block = [](uint8_t id, size_t length) {
-    return ByteWriter().U8(id).Zeros(length).U8(0x61).bytes();
+// The bytes of a game cache's three names.
+ByteWriter SyncKeys(uint8_t id) {
+  return std::move(ByteWriter().U8(id).Text("MMD.Dat").Text("val:1").Text("init pid 0"));
+}
+
+// Every action that versions after 1.26 use, with its bytes and its text. The ids from 0x78 on
+// are written one lower from 2.0.2 (`id` is the id of the earlier versions).
+struct LaterAction {
+  uint8_t id;
+  bool classic;  // classic replays carry it too
+  Bytes bytes;   // the action, its id byte first
+  std::string text;
+};
+
+std::vector<LaterAction> LaterActions() {
+  const std::string keys = "File: 'MMD.Dat', mission key: 'val:1', key: 'init pid 0'";
+  ByteWriter unit = SyncKeys(0x6E);
+  unit.Id("Hpal").U32(2).Id("ratf").U32(1).U32(0).Id("pghe").U32(3).U32(0);
+  unit.U32(1200).U32(5).U32(0).U32(7).U32(22).F32(1.5f).U32(13).F32(1).F32(1).F32(0.5f);
+  unit.U32(17).F32(2).U32(2).Id("AHhb").U32(3).Id("AHds").U32(1);
+  unit.F32(650).F32(255).F32(1800).U32(2).U32(24).U32(34).F32(4).U16(0x0101);
+  std::vector<LaterAction> actions = {
+      {0x6B, true, SyncKeys(0x6B).U32(7).bytes(), "Sync stored integer. " + keys + ", value: 7."},
+      {0x6C, true, SyncKeys(0x6C).F32(2.5f).bytes(),
+       "Sync stored real. " + keys + ", value: 2.50."},
+      {0x6D, true, SyncKeys(0x6D).U8(1).bytes(), "Sync stored boolean. " + keys + ", value: 1."},
+      {0x6E, true, unit.bytes(),
+       "Sync stored unit. " + keys + ", unit: 'Hpal', level: 5, items: 2, abilities: 2."},
+      {0x75, true, {0x75, 0x09}, ""},
+      {0x76, false, ByteWriter().U8(0x76).U8(2).F32(-128).F32(640.25f).U8(1).bytes(),
+       "Interface point. Value1: 2, X: -128.00, Y: 640.25, Value2: 1."},
+      {0x77, false, ByteWriter().U8(0x77).U32(0x2A).U32(0x10).U32(3).Raw({1, 2, 3}).bytes(),
+       "Command value. Command: 2A, value: 10, bytes: 3."},
+      {0x78, false, ByteWriter().U8(0x78).Text("T").Text("AAE==").U32(0xFF).bytes(),
+       "Two texts. Text1: 'T', text2: 'AAE==', value: FF."},
+      {0x79, false, ByteWriter().U8(0x79).U32(1).U32(2).U32(3).F32(0.75f).Text("wheel").bytes(),
+       "Values and text. Values: 1, 2, 3, real: 0.75, text: 'wheel'."},
+      {0x7A, false,
+       ByteWriter().U8(0x7A).U32(0x83C).U32(0x83C).U32(0x80338).U32(0x20).U32(0).bytes(),
+       "Interface values. Values: 83C, 83C, 80338, 20, 0."},
+      {0x7B, false, ByteWriter().U8(0x7B).U32(1).U32(2).U32(3).U32(4).bytes(),
+       "Interface values. Values: 1, 2, 3, 4."},
   };
-  const Bytes sync =
-      ByteWriter().U8(0x6B).Text("MMD.Dat").Text("val:1").Text("init").U32(7).U8(0x61).bytes();
+  for (const uint8_t id : {0x70, 0x71, 0x72, 0x73}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Sync cache key (0x%X). ", id);
+    actions.push_back({id, true, SyncKeys(id).bytes(), name + keys + "."});
+  }
+  return actions;
+}
+
+TEST_F(LaterVersions, ActionsOfLaterVersionsAreReadAndTheActionAfterThemCounts) {
+  // Each action, then Esc in the same block: Esc is read and counted only when the action was
+  // read to its last byte.
   const struct {
     uint32_t version;
     uint16_t build;
-    Bytes actions;
-    bool escRead;
-  } cases[] = {
-      {26, 6059, block(0x7A, 20), false},  // classic: an unknown id ends the block
-      {26, 6059, sync, false},
-      {10031, 6072, block(0x7A, 20), true},  // 1.31
-      {10032, 6105, block(0x7B, 16), true},  // 1.32 to 1.36
-      {10034, 6114, block(0x78, 20), true},
-      {10032, 6105, sync, true},
-      {10100, 6117, block(0x7A, 16), true},  // 2.0 renumbers the ids above 0x77
-      {10100, 6117, block(0x77, 20), true},
-      {10100, 6117, block(0x79, 20), true},
-      {10100, 6117, block(0x7B, 16), false},
+    bool shifted;  // the game start record carries 0x38 records (2.0.2)
+    bool classic;
+  } games[] = {{26, 6059, false, true},
+               {10032, 6105, false, false},
+               {10100, 6115, false, false},
+               {10100, 6117, true, false}};
+  for (const auto& game : games) {
+    for (const LaterAction& action : LaterActions()) {
+      // From 2.0.2 the raw id 0x77 is what earlier versions write as 0x78.
+      if (game.shifted && action.id == 0x77) continue;
+      SCOPED_TRACE(testing::Message() << game.version << (game.shifted ? " 0x38 " : " ") << std::hex
+                                      << int(action.id));
+      Bytes bytes = action.bytes;
+      if (game.shifted && bytes[0] >= 0x78) --bytes[0];
+      bytes.push_back(0x61);
+      game_.startRecords = game.shifted ? ByteWriter().U8(0x38).U8(4).U32(0).bytes() : Bytes{};
+      game_.stream.clear();
+      game_.TimeSlot(100, {{1, bytes}, {2, {0x61}}});
+      const auto texts = Parse(game.version, game.build);
+      const bool read = action.classic || !game.classic;
+      EXPECT_EQ(info_.Players[0].ActionsTotal, read ? 1u : 0u);
+      EXPECT_EQ(info_.Players[1].ActionsTotal, 1u);
+      ASSERT_NE(info_.Actions, nullptr);
+      const auto* command = static_cast<const CommandData*>(info_.Actions->Data);
+      if (!read) {
+        EXPECT_EQ(command->ActionID, VANTREL_UNKNOWN_COMMAND);
+        continue;
+      }
+      EXPECT_EQ(command->ActionID, action.id);
+      EXPECT_EQ(info_.Actions->Counted, 0);
+      ASSERT_NE(command->Fields, nullptr);
+      if (action.text.empty()) continue;
+      ASSERT_GE(texts.size(), 1u);
+      EXPECT_EQ(texts[0].substr(texts[0].find(" 0 ") + 3), action.text);
+    }
+  }
+}
+
+TEST_F(LaterVersions, StoredUnitKeepsItsLists) {
+  const LaterAction unit = LaterActions()[3];
+  ASSERT_EQ(unit.id, 0x6E);
+  game_.TimeSlot(100, {{1, unit.bytes}});
+  Parse(26, 6059);
+  ASSERT_NE(info_.Actions, nullptr);
+  const auto* command = static_cast<const CommandData*>(info_.Actions->Data);
+  ASSERT_EQ(command->ActionID, 0x6E);
+  const auto* d = static_cast<const SyncUnitData*>(command->Fields);
+  EXPECT_STREQ(d->UnitID, "Hpal");
+  ASSERT_EQ(d->ItemCount, 2u);
+  EXPECT_STREQ(d->Items[1].ItemID, "pghe");
+  EXPECT_EQ(d->Items[1].Charges, 3u);
+  EXPECT_EQ(d->Experience, 1200u);
+  EXPECT_EQ(d->StrengthBonus, 1.5f);
+  EXPECT_EQ(d->Intelligence, 17u);
+  ASSERT_EQ(d->AbilityCount, 2u);
+  EXPECT_STREQ(d->Abilities[0].AbilityID, "AHhb");
+  EXPECT_EQ(d->Abilities[0].Level, 3u);
+  EXPECT_EQ(d->Sight, 1800.0f);
+  ASSERT_EQ(d->DamageCount, 2u);
+  EXPECT_EQ(d->Damage[1], 34u);
+  EXPECT_EQ(d->Defence, 4.0f);
+  EXPECT_EQ(d->ControlGroups, 0x0101);
+}
+
+TEST_F(LaterVersions, ActionRunningPastItsBlockEndsTheBlock) {
+  // Lists whose counts the bytes do not hold, a text without its zero: the unknown-command entry
+  // for the rest of the block, as for an id the decoder does not know.
+  const Bytes cases[] = {
+      ByteWriter().U8(0x6B).Text("MMD.Dat").Text("val:1").Text("x", false).bytes(),
+      SyncKeys(0x6E).Id("Hpal").U32(0xFFFFFFFF).Zeros(24).bytes(),
+      ByteWriter().U8(0x77).U32(1).U32(2).U32(0x7FFFFFFF).Zeros(8).bytes(),
+      ByteWriter().U8(0x7B).U32(1).U32(2).bytes(),
   };
-  for (const auto& c : cases) {
+  for (const Bytes& bytes : cases) {
     game_.stream.clear();
-    // 2.0.2 writes its player records under 0x38: the replays whose ids are renumbered.
-    game_.startRecords = c.version >= 10100 ? ByteWriter().U8(0x38).U8(4).U32(0).bytes() : Bytes{};
-    game_.TimeSlot(100, {{1, c.actions}});
-    const auto texts = Parse(c.version, c.build);
-    const bool escRead = !texts.empty() && texts.back().find("Esc pressed.") != std::string::npos;
-    EXPECT_EQ(escRead, c.escRead) << c.version << " " << std::hex << int(c.actions[0]);
-    EXPECT_EQ(info_.Players[0].ActionsTotal, c.escRead ? 1u : 0u) << c.version;
+    game_.TimeSlot(100, {{1, bytes}});
+    Parse(10032, 6105);
+    ASSERT_NE(info_.Actions, nullptr);
+    const auto* command = static_cast<const CommandData*>(info_.Actions->Data);
+    ASSERT_EQ(command->ActionID, VANTREL_UNKNOWN_COMMAND) << std::hex << int(bytes[0]);
+    const auto* unknown = static_cast<const UnknownCommandData*>(command->Fields);
+    EXPECT_EQ(unknown->ActionID, bytes[0]);
+    EXPECT_EQ(unknown->SkipBytes, bytes.size());
+    EXPECT_EQ(info_.Actions->Next, nullptr);
   }
 }
 
