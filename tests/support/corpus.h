@@ -11,7 +11,8 @@ namespace testsupport {
 // the folder named by QUORVEL_CORPUS), or "" when it is absent.
 std::string CorpusDir();
 
-// One replay row of the corpus's SOURCES.tsv: what an independent reader found in its header.
+// One replay row of the corpus's SOURCES.tsv or ADDED.tsv: what an independent reader found in
+// its header.
 struct CorpusReplay {
   std::string file;  // path below the corpus folder
   std::string path;  // full path

@@ -139,19 +139,17 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
     EXPECT_TRUE(found) << "observer " << observer;
   }
 
-  // The only actions the decoder does not know are ones the bytes really hold: 0x6B and 0x70 (a
-  // map's synchronised trigger values), 0x7A (new in 1.31) and 0x2A (a single byte closing some
-  // command blocks of trigger-heavy maps).
+  // Every action id the replays hold is decoded but two: 0x2A, a single byte opening some command
+  // blocks of trigger-heavy maps (of 1.26 and 1.28) whose layout no replay shows for sure, and
+  // the actions that the platform wrapping the GRBN file adds (0x92, 0x94).
   for (const ActionRecord* entry = info.Actions; entry != nullptr; entry = entry->Next) {
     if (entry->Kind != VANTREL_KIND_COMMAND) continue;
     const auto* command = static_cast<const CommandData*>(entry->Data);
     if (command->ActionID != VANTREL_UNKNOWN_COMMAND) continue;
     const uint8_t id = static_cast<const UnknownCommandData*>(command->Fields)->ActionID;
-    const bool classicUnknown = id == 0x6B || id == 0x70 || id == 0x7A || id == 0x2A;
-    // The platform that wraps its replays adds actions of its own (0x92, 0x94 in the GRBN file).
     const bool platformAction =
         replay.file.find("GRBN") != std::string::npos && (id == 0x92 || id == 0x94);
-    EXPECT_TRUE(classicUnknown || platformAction) << std::hex << int(id);
+    EXPECT_TRUE(id == 0x2A || platformAction) << std::hex << int(id);
   }
 
   // The game clock stands still while the game is paused; the other parser's clock goes on. Chat
