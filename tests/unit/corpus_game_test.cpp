@@ -132,6 +132,36 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
     EXPECT_EQ(kColours[player->Slot->ColorNumber], expected["color"].get<std::string>())
         << player->PlayerName;
   }
+  // What each player trained, bought, built and upgraded, counted by object: as the other parser
+  // counts it. It files the upgrade of a building (keep to castle) as a building where the game
+  // data make it an upgrade, so those two lists are compared together; a haunted gold mine, built
+  // by a command aimed at the mine, makes no event here.
+  for (const auto& expected : peer["players"]) {
+    const int id = expected["id"].get<int>();
+    if (id == 0 || !players.count(id)) continue;
+    const PlayerRecord* player = players[id];
+    const auto counts = [](std::initializer_list<const EventNode*> lists) {
+      std::map<std::string, int> made;
+      for (const EventNode* node : lists) {
+        for (; node != nullptr; node = node->Next)
+          ++made[static_cast<const AbilityData*>(node->Fields)->ItemID];
+      }
+      return made;
+    };
+    const auto theirs = [&](std::initializer_list<const char*> keys) {
+      std::map<std::string, int> made;
+      for (const char* key : keys) {
+        for (const auto& [object, count] : expected[key].items()) {
+          if (object != "ugol") made[object] += count.get<int>();
+        }
+      }
+      return made;
+    };
+    EXPECT_EQ(counts({player->Units}), theirs({"units"})) << player->PlayerName;
+    EXPECT_EQ(counts({player->Items}), theirs({"items"})) << player->PlayerName;
+    EXPECT_EQ(counts({player->Buildings, player->Upgrades}), theirs({"buildings", "upgrades"}))
+        << player->PlayerName;
+  }
   for (const auto& observer : peer["observers"]) {
     bool found = false;
     for (const auto& [id, player] : players)
