@@ -158,7 +158,10 @@ void GameStart(const uint8_t* data, size_t size) {
 
 void CommandBlock(const uint8_t* data, size_t size) {
   if (size == 0) return;
-  const uint8_t player = data[0];
+  // The first byte: the player (low six bits) and the layout (high two bits): classic, 1.31,
+  // 1.32 and 2.0.2, whose game start record carries a 0x38 record and renumbers action ids.
+  const uint8_t player = data[0] & 0x3F;
+  const unsigned layout = data[0] >> 6;
   // The block travels in a time slot whose length is a 16-bit word that also covers the
   // increment and the block header.
   const size_t blockSize = std::min<size_t>(size - 1, 0xFFFF - 5);
@@ -170,6 +173,7 @@ void CommandBlock(const uint8_t* data, size_t size) {
   game.insert(game.end(), {9, 0, 0, 0, 0, 0, 0, 0});
   const uint8_t further[] = {0x16, 0x02, 'B', 0x00, 0x01, 0x00, 0, 0, 0, 0};
   game.insert(game.end(), std::begin(further), std::end(further));
+  if (layout == 3) game.insert(game.end(), {0x38, 4, 0, 0, 0, 0});
   game.insert(game.end(), {0x19});
   Put16(game, 1 + 2 * 9 + 6);
   game.push_back(2);
@@ -188,6 +192,12 @@ void CommandBlock(const uint8_t* data, size_t size) {
   vantrel::ReplayParser parser;
   GeneralInfo info{};
   info.DataReader = &Catalogue();
+  // The byte after the game name is the text that follows it from 1.32 (empty) or the unexamined
+  // byte before: the same game start reads in every layout.
+  static constexpr uint32_t kVersions[] = {26, 10031, 10032, 10100};
+  static constexpr uint16_t kBuilds[] = {6059, 6072, 6105, 6115};
+  info.GameVersion = kVersions[layout];
+  info.BuildNumber = kBuilds[layout];
   ParseDecompressed(parser, info, game.data(), game.size(), VANTREL_PARSE_FULL, true);
   TouchResults(info);
 }
