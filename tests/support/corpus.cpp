@@ -35,11 +35,14 @@ std::vector<CorpusReplay> OrAbsentRow(std::vector<CorpusReplay> rows) {
   return rows;
 }
 
-std::vector<CorpusReplay> CorpusReplays() {
+namespace {
+
+// The replay rows of one of the corpus's tables (SOURCES.tsv, ADDED.tsv).
+std::vector<CorpusReplay> ReplayRows(const char* table) {
   std::vector<CorpusReplay> replays;
   const std::string dir = CorpusDir();
   if (dir.empty()) return replays;
-  std::ifstream in(dir + "/SOURCES.tsv");
+  std::ifstream in(dir + "/" + table);
   std::string line;
   std::getline(in, line);  // column names
   while (std::getline(in, line)) {
@@ -65,6 +68,16 @@ std::vector<CorpusReplay> CorpusReplays() {
     replays.push_back(replay);
   }
   return replays;
+}
+
+}  // namespace
+
+std::vector<CorpusReplay> CorpusReplays() {
+  return ReplayRows("SOURCES.tsv");
+}
+
+std::vector<CorpusReplay> AddedCorpusReplays() {
+  return ReplayRows("ADDED.tsv");
 }
 
 std::vector<CorpusReplay> ClassicCorpusReplays() {

@@ -35,8 +35,12 @@ std::string CorpusTestName(const CorpusReplay& replay);
 // parameterised test needs a row to skip).
 std::vector<CorpusReplay> OrAbsentRow(std::vector<CorpusReplay> rows);
 
-// Every replay row, or nothing when the corpus is absent.
+// Every replay row of SOURCES.tsv, or nothing when the corpus is absent.
 std::vector<CorpusReplay> CorpusReplays();
+
+// The replay rows of ADDED.tsv (the replays added after the first survey, in the same columns),
+// or nothing when the corpus is absent.
+std::vector<CorpusReplay> AddedCorpusReplays();
 
 // The replays of the classic layout that the parser reads as specified: header version 1 and
 // a game version from 14 to 26, or a garbage version field above that range with a classic

@@ -3,6 +3,7 @@
 // colours, map path, game name, creator, chat texts and times).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -220,5 +221,77 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusGame, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<CorpusReplay>& info) {
                            return testsupport::CorpusTestName(info.param);
                          });
+
+// The replays added to the corpus later that the other parser has read: the names agree (the
+// rest of CorpusGame is not yet taken up for them).
+std::vector<CorpusReplay> AddedRows() {
+  std::vector<CorpusReplay> rows;
+  for (const CorpusReplay& replay : testsupport::AddedCorpusReplays()) {
+    if (replay.headerVersion == 1 && std::filesystem::is_regular_file(PeerFile(replay)))
+      rows.push_back(replay);
+  }
+  return testsupport::OrAbsentRow(std::move(rows));
+}
+
+class AddedCorpusNames : public testing::TestWithParam<CorpusReplay> {};
+
+TEST_P(AddedCorpusNames, AgreeWithTheOtherParser) {
+  const CorpusReplay& replay = GetParam();
+  if (replay.path.empty()) GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
+  std::ifstream in(PeerFile(replay));
+  const nlohmann::json peer = nlohmann::json::parse(in);
+  vantrel::ReplayParser parser;
+  GeneralInfo info{};
+  ParserData request{};
+  request.GeneralInfo = &info;
+  ASSERT_TRUE(parser.ParseReplay(&request, replay.path.c_str()));
+  ASSERT_EQ(info.ErrorText, nullptr) << info.ErrorText;
+  ExpectTheOtherParsersNames(info, peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, AddedCorpusNames, testing::ValuesIn(AddedRows()),
+                         [](const testing::TestParamInfo<CorpusReplay>& info) {
+                           return testsupport::CorpusTestName(info.param);
+                         });
+
+// Replays whose player entries cut a name: the full account name is read from the records after
+// the player list (and a record for an id without a player entry, the ghost player 9 of
+// w3gjs/132_reforged_metadata_ghostplayer.w3g, adds no player).
+TEST(CorpusFullNames, CutNamesAreReadInFull) {
+  if (testsupport::CorpusDir().empty())
+    GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
+  const struct {
+    const char* file;
+    std::map<int, std::string> names;
+  } cases[] = {
+      {"w3gjs/132_reforged_truncated_playernames.w3g",
+       {{1, "WaN#1734"}, {2, "РозовыйПони#228941"}}},
+      {"gowarcraft3/test_132.w3g", {{1, "Blizzard"}, {2, "TheBiGsLeeP#2208"}, {3, "Серник#2653"}}},
+      {"w3gjs/132_reforged_metadata_ghostplayer.w3g",
+       {{1, "Tallah#2192"},
+        {2, "RaNgeR#2873"},
+        {3, "Banjo#12494"},
+        {4, "TrencH#11363"},
+        {5, "Gravedigger#11445"},
+        {6, "Niko#25549"},
+        {7, "Enclop#21668"},
+        {8, "Ziggs#11403"},
+        {10, "BunsInHotDog#1757"},
+        {11, "second536#1404"}}},
+  };
+  for (const auto& c : cases) {
+    vantrel::ReplayParser parser;
+    GeneralInfo info{};
+    ParserData request{};
+    request.GeneralInfo = &info;
+    const std::string path = testsupport::CorpusDir() + "/" + c.file;
+    ASSERT_TRUE(parser.ParseReplay(&request, path.c_str())) << c.file;
+    ASSERT_EQ(info.ErrorText, nullptr) << c.file;
+    std::map<int, std::string> names;
+    for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
+      names[player->PlayerID] = player->PlayerName;
+    EXPECT_EQ(names, c.names) << c.file;
+  }
+}
 
 }  // namespace
