@@ -1,9 +1,12 @@
 #include "game_start.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "account_records.h"
 #include "byte_reader.h"
 #include "gamedata/errors.h"
 #include "gamedata/log.h"
@@ -21,6 +24,7 @@ const char kTooManyPlayers[] = "Error parsing GameStartRecord - too many players
 
 constexpr uint8_t kFurtherPlayer = 0x16;
 constexpr uint8_t kStartRecord = 0x19;
+constexpr uint8_t kAccountNames = 3;  // the subtype of the account records that hold the names
 constexpr size_t kSettingsSize = 13;
 // The map checksum is carried by the encoded bytes of decoded bytes 9 to 12: data bytes 3 to 6
 // of the second group, which starts at encoded offset 8 with its mask byte.
@@ -129,6 +133,17 @@ void PlayersToArray(ParseContext& context, size_t count) {
   info.PlayerCount = static_cast<int32_t>(count);
 }
 
+// Every player with a full account name gets it in place of the name of its player entry (cut at
+// 15 bytes, sometimes inside a character). A name that converts to nothing leaves the entry's.
+void GiveFullNames(ParseContext& context, const std::array<std::string_view, 256>& fullNames) {
+  for (PlayerRecord* player = context.info.Players; player != nullptr; player = player->Next) {
+    const std::string_view full = fullNames[player->PlayerID];
+    if (full.empty()) continue;
+    char* name = Name(context, full.data(), full.size());
+    if (name != nullptr && name[0] != '\0') player->PlayerName = name;
+  }
+}
+
 void SlotsToArray(ParseContext& context, size_t count) {
   GeneralInfo& info = context.info;
   auto* array = context.pool.New<SlotRecord>(count);
@@ -207,16 +222,27 @@ void ParseGameStart(ByteReader& reader, ParseContext& context) {
     Need(reader.Skip(4));
   }
 
+  // The full account names by player id, from the account records; empty for none.
+  std::array<std::string_view, 256> fullNames{};
   if (format.reforged) {
     // From 1.32 records of their own stand between the players and the slot table: an id (0x39,
     // from 2.0.2 0x38), a subtype, a 32-bit length and that many bytes (the players' account
-    // data, seen in w3gjs/132_reforged_metadata_ghostplayer.w3g and 200_2.0.2-Melee.w3g). They
-    // are stepped over.
+    // data, seen in w3gjs/132_reforged_metadata_ghostplayer.w3g and 200_2.0.2-Melee.w3g).
+    // Subtype 3 holds the full account names (see account_records.h); the others (4 skins, 5
+    // further data) are stepped over. The records are taken in file order, so the last name of
+    // an id stands: the repeated records of real replays (an observer's in
+    // w3gjs/200_retrainingissues.w3g) give the same name each time.
     while (reader.Has(1) && (*reader.current() == 0x39 || *reader.current() == 0x38)) {
       uint8_t id = 0, subtype = 0;
       uint32_t length = 0;
-      Need(reader.U8(id) && reader.U8(subtype) && reader.U32(length) && reader.Skip(length));
+      Need(reader.U8(id) && reader.U8(subtype) && reader.U32(length) && reader.Has(length));
+      const uint8_t* body = reader.current();
+      reader.Skip(length);
       if (id == 0x38) context.format.shiftedActions = true;
+      if (subtype == kAccountNames) {
+        for (const AccountName& account : ReadAccountNames(body, length))
+          fullNames[account.playerId] = account.name;
+      }
     }
   }
 
@@ -247,6 +273,8 @@ void ParseGameStart(ByteReader& reader, ParseContext& context) {
   if (sizeOfData != reader.position() - recordStart) throw CError(kSizeMismatch);
 
   PlayersToArray(context, playerCount);
+  // The names go to the final records, once the slot table has been read whole.
+  GiveFullNames(context, fullNames);
   SlotsToArray(context, slotCount);
 }
 

@@ -35,38 +35,48 @@ std::vector<CorpusReplay> OrAbsentRow(std::vector<CorpusReplay> rows) {
   return rows;
 }
 
-std::vector<CorpusReplay> CorpusReplays() {
+namespace {
+
+// The replay rows of one of the corpus's tables (SOURCES.tsv, ADDED.tsv).
+std::vector<CorpusReplay> ReplayRows(const char* table) {
   std::vector<CorpusReplay> replays;
   const std::string dir = CorpusDir();
   if (dir.empty()) return replays;
-  // The first survey's rows, then those of the replays added later (same columns).
-  for (const char* table : {"/SOURCES.tsv", "/ADDED.tsv"}) {
-    std::ifstream in(dir + table);
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-      std::vector<std::string> cells;
-      std::stringstream row(line);
-      for (std::string cell; std::getline(row, cell, '\t');)
-        cells.push_back(cell);
-      if (cells.size() < 16 || cells[1] != "replay") continue;
-      const auto number = [](const std::string& text) {
-        return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-      };
-      CorpusReplay replay;
-      replay.file = cells[0];
-      replay.path = dir + "/" + cells[0];
-      replay.headerVersion = number(cells[8]);
-      replay.product = cells[9];
-      replay.gameVersion = number(cells[10]);
-      replay.versionLabel = cells[11];
-      replay.build = number(cells[12]);
-      replay.lengthMs = number(cells[13]);
-      replay.headerSize = number(cells[14]);
-      replay.blocks = number(cells[15]);
-      replays.push_back(replay);
-    }
+  std::ifstream in(dir + "/" + table);
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');)
+      cells.push_back(cell);
+    if (cells.size() < 16 || cells[1] != "replay") continue;
+    const auto number = [](const std::string& text) {
+      return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    };
+    CorpusReplay replay;
+    replay.file = cells[0];
+    replay.path = dir + "/" + cells[0];
+    replay.headerVersion = number(cells[8]);
+    replay.product = cells[9];
+    replay.gameVersion = number(cells[10]);
+    replay.versionLabel = cells[11];
+    replay.build = number(cells[12]);
+    replay.lengthMs = number(cells[13]);
+    replay.headerSize = number(cells[14]);
+    replay.blocks = number(cells[15]);
+    replays.push_back(replay);
   }
+  return replays;
+}
+
+}  // namespace
+
+std::vector<CorpusReplay> CorpusReplays() {
+  // The first survey's rows, then those of the replays added later.
+  std::vector<CorpusReplay> replays = ReplayRows("SOURCES.tsv");
+  for (CorpusReplay& added : ReplayRows("ADDED.tsv"))
+    replays.push_back(std::move(added));
   return replays;
 }
 

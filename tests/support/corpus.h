@@ -36,7 +36,7 @@ std::string CorpusTestName(const CorpusReplay& replay);
 // parameterised test needs a row to skip).
 std::vector<CorpusReplay> OrAbsentRow(std::vector<CorpusReplay> rows);
 
-// Every replay row, or nothing when the corpus is absent.
+// Every replay row of SOURCES.tsv and ADDED.tsv, or nothing when the corpus is absent.
 std::vector<CorpusReplay> CorpusReplays();
 
 // The replays of the classic layout that the parser reads as specified: header version 1 and

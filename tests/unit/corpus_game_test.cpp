@@ -3,6 +3,7 @@
 // colours, map path, game name, creator, chat texts and times).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,51 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
+// The other parser reports the names of the player entries, which from 1.32 are cut at 15 bytes
+// (a character cut in half shown as U+FFFD); ours are the full account names of the records after
+// the player list (gowarcraft3/test_132.w3g, w3gjs/132_reforged_truncated_playernames.w3g). A
+// name of ours longer than 15 bytes agrees with that cut.
+std::string EntryCut(const std::string& name) {
+  constexpr size_t kEntryBytes = 15;
+  if (name.size() <= kEntryBytes) return name;
+  std::string cut = name.substr(0, kEntryBytes);
+  // The lead byte of the last character, and the length that byte announces.
+  size_t lead = cut.size();
+  while (lead > 0 && (static_cast<uint8_t>(cut[lead - 1]) & 0xC0) == 0x80)
+    --lead;
+  if (lead > 0) {
+    const auto first = static_cast<uint8_t>(cut[lead - 1]);
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (cut.size() - (lead - 1) < length) cut.replace(lead - 1, std::string::npos, "\uFFFD");
+  }
+  return cut;
+}
+
+bool SameName(const std::string& ours, const std::string& theirs) {
+  return ours == theirs || EntryCut(ours) == theirs;
+}
+
+// Every player the other parser names has our player of its id with the same name (see
+// SameName), and every observer it names is one of our players.
+void ExpectTheOtherParsersNames(const GeneralInfo& info, const nlohmann::json& peer) {
+  std::map<int, std::string> ours;
+  for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
+    ours[player->PlayerID] = player->PlayerName;
+  for (const auto& expected : peer["players"]) {
+    const int id = expected["id"].get<int>();
+    if (id == 0)
+      continue;  // it lists computer slots as players with id 0: they have no player entry
+    ASSERT_TRUE(ours.count(id)) << "player " << id;
+    EXPECT_PRED2(SameName, ours[id], expected["name"].get<std::string>()) << "player " << id;
+  }
+  for (const auto& observer : peer["observers"]) {
+    bool found = false;
+    for (const auto& [id, name] : ours)
+      found = found || SameName(name, observer.get<std::string>());
+    EXPECT_TRUE(found) << "observer " << observer;
+  }
+}
+
 int64_t Milliseconds(const GameTime& time) {
   return ((time.Hours * 60LL + time.Minutes) * 60 + time.Seconds) * 1000 + time.Milliseconds;
 }
@@ -115,17 +161,16 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
   EXPECT_EQ(info.MapName, peer["mapPath"].get<std::string>());
   EXPECT_EQ(info.GameCreatorName, peer["creator"].get<std::string>());
 
+  ExpectTheOtherParsersNames(info, peer);
   std::map<int, const PlayerRecord*> players;
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
     players[player->PlayerID] = player;
   }
   for (const auto& expected : peer["players"]) {
     const int id = expected["id"].get<int>();
-    if (id == 0)
-      continue;  // it lists computer slots as players with id 0: they have no player entry
+    if (id == 0) continue;
     ASSERT_TRUE(players.count(id)) << "player " << id;
     const PlayerRecord* player = players[id];
-    EXPECT_EQ(player->PlayerName, expected["name"].get<std::string>());
     ASSERT_NE(player->Slot, nullptr) << player->PlayerName;
     EXPECT_EQ(player->Slot->TeamNumber, expected["teamid"].get<int>()) << player->PlayerName;
     ASSERT_LT(player->Slot->ColorNumber, std::size(kColours));
@@ -161,12 +206,6 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
     EXPECT_EQ(counts({player->Items}), theirs({"items"})) << player->PlayerName;
     EXPECT_EQ(counts({player->Buildings, player->Upgrades}), theirs({"buildings", "upgrades"}))
         << player->PlayerName;
-  }
-  for (const auto& observer : peer["observers"]) {
-    bool found = false;
-    for (const auto& [id, player] : players)
-      found = found || player->PlayerName == observer.get<std::string>();
-    EXPECT_TRUE(found) << "observer " << observer;
   }
 
   // Every action id the replays hold is decoded but two: 0x2A, a single byte opening some command
@@ -210,5 +249,45 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusGame, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<CorpusReplay>& info) {
                            return testsupport::CorpusTestName(info.param);
                          });
+
+// Replays whose player entries cut a name: the full account name is read from the records after
+// the player list (and a record for an id without a player entry, the ghost player 9 of
+// w3gjs/132_reforged_metadata_ghostplayer.w3g, adds no player).
+TEST(CorpusFullNames, CutNamesAreReadInFull) {
+  if (testsupport::CorpusDir().empty())
+    GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
+  const struct {
+    const char* file;
+    std::map<int, std::string> names;
+  } cases[] = {
+      {"w3gjs/132_reforged_truncated_playernames.w3g",
+       {{1, "WaN#1734"}, {2, "РозовыйПони#228941"}}},
+      {"gowarcraft3/test_132.w3g", {{1, "Blizzard"}, {2, "TheBiGsLeeP#2208"}, {3, "Серник#2653"}}},
+      {"w3gjs/132_reforged_metadata_ghostplayer.w3g",
+       {{1, "Tallah#2192"},
+        {2, "RaNgeR#2873"},
+        {3, "Banjo#12494"},
+        {4, "TrencH#11363"},
+        {5, "Gravedigger#11445"},
+        {6, "Niko#25549"},
+        {7, "Enclop#21668"},
+        {8, "Ziggs#11403"},
+        {10, "BunsInHotDog#1757"},
+        {11, "second536#1404"}}},
+  };
+  for (const auto& c : cases) {
+    vantrel::ReplayParser parser;
+    GeneralInfo info{};
+    ParserData request{};
+    request.GeneralInfo = &info;
+    const std::string path = testsupport::CorpusDir() + "/" + c.file;
+    ASSERT_TRUE(parser.ParseReplay(&request, path.c_str())) << c.file;
+    ASSERT_EQ(info.ErrorText, nullptr) << c.file;
+    std::map<int, std::string> names;
+    for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
+      names[player->PlayerID] = player->PlayerName;
+    EXPECT_EQ(names, c.names) << c.file;
+  }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gamedata/replay_format.h"
 #include "replay_parser.h"
 #include "support/game_builder.h"
+#include "support/proto_writer.h"
 #include "support/replay_writer.h"
 #include "support/temp_dir.h"
 
@@ -40,6 +41,13 @@ TEST(ReplayFormat, FamiliesByVersionAndBuild) {
     EXPECT_EQ(format.classic, c.classic) << c.field << " " << c.build;
     EXPECT_EQ(format.reforged, c.reforged) << c.field << " " << c.build;
   }
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes bytes;
+  for (const Bytes& part : parts)
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
 }
 
 class LaterVersions : public testing::Test {
@@ -245,6 +253,131 @@ TEST_F(LaterVersions, ActionRunningPastItsBlockEndsTheBlock) {
     EXPECT_EQ(unknown->SkipBytes, bytes.size());
     EXPECT_EQ(info_.Actions->Next, nullptr);
   }
+}
+
+// From 1.32 the names of the player entries are cut at 15 bytes; the account records after the
+// player list hold the full names.
+class FullNames : public LaterVersions {
+ protected:
+  void SetUp() override {
+    LaterVersions::SetUp();
+    game_.host.name = kHost.substr(0, 15);
+    game_.players[0].name = kRose.substr(0, 15);  // the cut falls inside a Cyrillic letter
+    game_.Chat(2, 0, "gl");
+  }
+
+  // The names of players 1 and 2 after a parse of `records` in a game of the given version.
+  std::vector<std::string> NamesWith(const Bytes& records, uint32_t version = 10032,
+                                     uint16_t build = 6105) {
+    game_.startRecords = records;
+    texts_ = Parse(version, build);
+    std::vector<std::string> names;
+    for (const PlayerRecord* player = info_.Players; player != nullptr; player = player->Next)
+      names.emplace_back(player->PlayerName);
+    return names;
+  }
+
+  static inline const std::string kHost = "AlderwoodKnight#4321";
+  static inline const std::string kRose = "РозовыйПони#228941";
+  // How the cut names read: the lone first byte of "П" is taken as the Windows-1251 "Р".
+  const std::vector<std::string> cutNames_ = {"AlderwoodKnight", "РозовыйР"};
+  const std::vector<std::string> fullNames_ = {kHost, kRose};
+  std::vector<std::string> texts_;
+};
+
+TEST_F(FullNames, AccountRecordsOfBothShapesGiveTheFullNames) {
+  ASSERT_EQ(NamesWith({}), cutNames_);
+  // A skins record whose bytes would read as a name: only subtype 3 holds names.
+  const Bytes decoy = AccountRecord(0x39, 4, AccountPlayer(2, "Decoy#1"));
+  const struct {
+    const char* what;
+    uint32_t version;
+    uint16_t build;
+    Bytes records;
+  } cases[] = {
+      {"1.32: all players in one record", 10032, 6105,
+       Join({decoy,
+             AccountRecord(0x39, 3,
+                           AccountPlayers({AccountPlayer(1, kHost), AccountPlayer(2, kRose)}))})},
+      {"1.34: one record a player", 10034, 6114,
+       Join({AccountRecord(0x39, 3, AccountPlayer(2, kRose)), decoy,
+             AccountRecord(0x39, 5, AccountPlayer(2, "Decoy#2")),
+             AccountRecord(0x39, 3, AccountPlayer(1, kHost))})},
+      {"2.0.2: one record a player under 0x38", 10100, 6117,
+       Join({AccountRecord(0x38, 4, AccountPlayer(2, "Decoy#1")),
+             AccountRecord(0x38, 3, AccountPlayer(1, kHost)),
+             AccountRecord(0x38, 3, AccountPlayer(2, kRose))})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NamesWith(c.records, c.version, c.build), fullNames_) << c.what;
+    EXPECT_EQ(info_.ErrorText, nullptr) << c.what;
+    // Slots, lookups by id and the entry texts all see the final records.
+    ASSERT_EQ(info_.SlotRecordCount, 2) << c.what;
+    ASSERT_NE(info_.Slots[1].Player, nullptr) << c.what;
+    EXPECT_EQ(info_.Slots[1].Player->PlayerName, kRose) << c.what;
+    EXPECT_EQ(vantrel::PlayerName(&info_, 2), kRose) << c.what;
+    ASSERT_EQ(texts_.size(), 1u) << c.what;
+    EXPECT_NE(texts_[0].find(kRose + " "), std::string::npos) << texts_[0];
+  }
+}
+
+TEST_F(FullNames, TheLastNonEmptyNameOfAPlayerStands) {
+  const Bytes records = Join({
+      AccountRecord(0x38, 3, AccountPlayer(2, "Earlier#1")),
+      AccountRecord(0x38, 3, AccountPlayer(1, kHost)),
+      AccountRecord(0x38, 3, AccountPlayer(2, kRose)),
+      AccountRecord(0x38, 3, AccountPlayer(2, "")),  // an empty name does not count
+  });
+  EXPECT_EQ(NamesWith(records, 10100, 6117), fullNames_);
+  const Bytes twoRecords = Join({
+      AccountRecord(0x39, 3,
+                    AccountPlayers({AccountPlayer(2, "Earlier#1"), AccountPlayer(1, kHost)})),
+      AccountRecord(0x39, 3, AccountPlayers({AccountPlayer(2, kRose)})),
+  });
+  EXPECT_EQ(NamesWith(twoRecords), fullNames_);
+}
+
+TEST_F(FullNames, MalformedAccountMessagesLeaveTheCutNames) {
+  const Bytes rose = AccountPlayer(2, kRose);
+  const struct {
+    const char* what;
+    Bytes message;
+  } cases[] = {
+      {"varint cut by the end", Join({ProtoWriter().Text(2, kRose).bytes(), Bytes{0x08, 0x82}})},
+      {"name past the end",
+       Join({Bytes{0x08, 0x02, 0x12, 0x40}, Bytes(kRose.begin(), kRose.end())})},
+      {"unknown wire type", Join({rose, Bytes{0x1F, 0x00}})},
+      {"player past the end of all players", Join({Bytes{0x0A, 0x7F}, rose})},
+      {"all players broken after a whole one",
+       Join({AccountPlayers({rose}), Bytes{0x0A, 0x05, 0x08}})},
+  };
+  for (const auto& c : cases) {
+    // The record itself is intact, and the slot table and the blocks after it are read.
+    EXPECT_EQ(NamesWith(AccountRecord(0x39, 3, c.message)), cutNames_) << c.what;
+    EXPECT_EQ(info_.ErrorText, nullptr) << c.what;
+    EXPECT_EQ(info_.SlotRecordCount, 2) << c.what;
+    EXPECT_EQ(texts_.size(), 1u) << c.what;
+  }
+}
+
+TEST_F(FullNames, NamesOfIdsWithoutAPlayerChangeNothing) {
+  // No player 9; 258 and 513 would be players 2 and 1 if the ids were cut to a byte.
+  const Bytes records =
+      AccountRecord(0x39, 3,
+                    AccountPlayers({AccountPlayer(9, "Ghost#1"), AccountPlayer(258, "Wrap#1"),
+                                    AccountPlayer(513, "Wrap#2"), AccountPlayer(0, "Zero#1")}));
+  EXPECT_EQ(NamesWith(records), cutNames_);
+  EXPECT_EQ(info_.ErrorText, nullptr);
+  EXPECT_EQ(info_.PlayerCount, 2);
+  EXPECT_STREQ(vantrel::PlayerName(&info_, 9), "Unknown player");
+}
+
+TEST_F(FullNames, AnAccountRecordPastTheDataIsStillAnError) {
+  ByteWriter records;
+  records.U8(0x39).U8(3).U32(0x100000).Raw(AccountPlayers({AccountPlayer(2, kRose)}));
+  NamesWith(records.bytes());
+  ASSERT_NE(info_.ErrorText, nullptr);
+  EXPECT_STREQ(info_.ErrorText, "Replay data ends inside the game start record.");
 }
 
 TEST_F(LaterVersions, WrappedReplayIsFoundByItsSignature) {
