@@ -3,7 +3,6 @@
 // colours, map path, game name, creator, chat texts and times).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
