@@ -1,6 +1,7 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include "platform/wildcard.h"
@@ -8,13 +9,20 @@
 namespace platform {
 
 SearchResult FindItems(const std::string& folder, const std::string& mask,
-                       std::vector<FoundItem>& items) {
+                       std::vector<FoundItem>& items, int* error) {
+  const auto failed = [error](SearchResult result) {
+    if (error != nullptr) *error = errno;
+    return result;
+  };
   DIR* search = opendir(folder.empty() ? "." : folder.c_str());
-  if (search == nullptr) return SearchResult::NotFound;
+  if (search == nullptr) return failed(SearchResult::NotFound);
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
   const size_t folderLength = path.size();
-  while (const dirent* entry = readdir(search)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(search);
+    if (entry == nullptr) break;
     if (!MatchWildcard(mask, entry->d_name)) continue;
     FoundItem item;
     item.name = entry->d_name;
@@ -34,7 +42,12 @@ SearchResult FindItems(const std::string& folder, const std::string& mask,
     }
     items.push_back(std::move(item));
   }
-  return closedir(search) == 0 ? SearchResult::Ok : SearchResult::CloseFailed;
+  if (errno != 0) {
+    const SearchResult broken = failed(SearchResult::NotFound);
+    closedir(search);
+    return broken;
+  }
+  return closedir(search) == 0 ? SearchResult::Ok : failed(SearchResult::CloseFailed);
 }
 
 }  // namespace platform

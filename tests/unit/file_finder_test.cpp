@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <utility>
 
+#include "support/deep_tree.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,11 +22,15 @@ class TestLabel : public FinderLabel {
     if (stopAfter > 0 && static_cast<int>(shown.size()) == stopAfter) tag = kStopTag;
   }
   void ProcessPendingEvents() override { ++eventRounds; }
+  void CannotRead(const std::string& folder, int error) override {
+    unreadable.push_back({folder, error});
+  }
 
   int tag = 0;
   int stopAfter = 0;
   int eventRounds = 0;
   std::vector<std::string> shown;
+  std::vector<std::pair<std::string, int>> unreadable;
 };
 
 std::vector<std::string> Paths(const std::vector<FileRecord>& records) {
@@ -94,10 +101,29 @@ TEST_F(FileFinderTest, AStopTakesEffectAtTheNextFolder) {
 
 TEST_F(FileFinderTest, MissingFoldersAndLinksBackUpTheTree) {
   EXPECT_TRUE(FindFiles(dir_.File("missing"), "*.w3g", label_, true).empty());
+  EXPECT_EQ(label_.unreadable,
+            (std::vector<std::pair<std::string, int>>{{dir_.File("missing") + "/", ENOENT}}));
+  label_.unreadable.clear();
   File("deep/one.w3g");
   std::filesystem::create_directory_symlink(dir_.path(), dir_.File("deep/loop"));
   const std::vector<FileRecord> found = FindFiles(dir_.path(), "*.w3g", label_, true);
   EXPECT_EQ(Paths(found), std::vector<std::string>{Root() + "deep/one.w3g"});
+  EXPECT_TRUE(label_.unreadable.empty());
+}
+
+TEST_F(FileFinderTest, FoldersTooDeepToOpenAreReportedAndTheSearchGoesOn) {
+  // A chain deeper than a path can reach, beside a folder with a replay: the search reports
+  // the first level it cannot open (and no level below, which it never reaches) and finds the
+  // replay beside the chain.
+  testsupport::MakeDeepTree(dir_.path(), 300, "bottom.w3g", {1});
+  File("side/found.w3g");
+  const std::vector<FileRecord> found = FindFiles(dir_.path(), "*.w3g", label_, true);
+  testsupport::RemoveDeepTree(dir_.path(), "bottom.w3g");
+  EXPECT_EQ(Paths(found), std::vector<std::string>{Root() + "side/found.w3g"});
+  ASSERT_EQ(label_.unreadable.size(), 1u);
+  EXPECT_EQ(label_.unreadable[0].second, ENAMETOOLONG);
+  EXPECT_GT(label_.unreadable[0].first.size(), 4000u);
+  EXPECT_GT(label_.shown.size(), 190u);  // every level a path can reach was searched
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ enum class SearchResult {
 };
 
 // Searches `folder` for items whose names match `mask` (MatchWildcard), in the order in which the
-// system returns them; "." and ".." are reported like any other item. Nothing is sorted.
+// system returns them; "." and ".." are reported like any other item. Nothing is sorted. A
+// listing the system breaks off keeps the items read before and gives NotFound. `error`, when
+// given, receives the system's error number of a result other than Ok.
 SearchResult FindItems(const std::string& folder, const std::string& mask,
-                       std::vector<FoundItem>& items);
+                       std::vector<FoundItem>& items, int* error = nullptr);
 
 }  // namespace platform
