@@ -37,6 +37,26 @@ std::vector<CorpusReplay> OrAbsentRow(std::vector<CorpusReplay> rows) {
 
 namespace {
 
+// The other parser reports the names of the player entries, which from 1.32 are cut at 15 bytes
+// (a character cut in half shown as U+FFFD); ours are the full account names of the records after
+// the player list (gowarcraft3/test_132.w3g, w3gjs/132_reforged_truncated_playernames.w3g). A
+// name of ours longer than 15 bytes agrees with that cut.
+std::string EntryCut(const std::string& name) {
+  constexpr size_t kEntryBytes = 15;
+  if (name.size() <= kEntryBytes) return name;
+  std::string cut = name.substr(0, kEntryBytes);
+  // The lead byte of the last character, and the length that byte announces.
+  size_t lead = cut.size();
+  while (lead > 0 && (static_cast<uint8_t>(cut[lead - 1]) & 0xC0) == 0x80)
+    --lead;
+  if (lead > 0) {
+    const auto first = static_cast<uint8_t>(cut[lead - 1]);
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (cut.size() - (lead - 1) < length) cut.replace(lead - 1, std::string::npos, "\uFFFD");
+  }
+  return cut;
+}
+
 // The replay rows of one of the corpus's tables (SOURCES.tsv, ADDED.tsv).
 std::vector<CorpusReplay> ReplayRows(const char* table) {
   std::vector<CorpusReplay> replays;
@@ -78,6 +98,10 @@ std::vector<CorpusReplay> CorpusReplays() {
   for (CorpusReplay& added : ReplayRows("ADDED.tsv"))
     replays.push_back(std::move(added));
   return replays;
+}
+
+bool SameAsPeerName(const std::string& ours, const std::string& theirs) {
+  return ours == theirs || EntryCut(ours) == theirs;
 }
 
 std::vector<CorpusReplay> ClassicCorpusReplays() {

@@ -44,4 +44,9 @@ std::vector<CorpusReplay> CorpusReplays();
 // build (a bot-written replay).
 std::vector<CorpusReplay> ClassicCorpusReplays();
 
+// Whether our name of a player is the other parser's (peer-w3gjs/): the same, or, from 1.32, the
+// cut at 15 bytes of our full account name that it reports (a character cut in half shown as
+// U+FFFD).
+bool SameAsPeerName(const std::string& ours, const std::string& theirs);
+
 }  // namespace testsupport

@@ -62,32 +62,8 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-// The other parser reports the names of the player entries, which from 1.32 are cut at 15 bytes
-// (a character cut in half shown as U+FFFD); ours are the full account names of the records after
-// the player list (gowarcraft3/test_132.w3g, w3gjs/132_reforged_truncated_playernames.w3g). A
-// name of ours longer than 15 bytes agrees with that cut.
-std::string EntryCut(const std::string& name) {
-  constexpr size_t kEntryBytes = 15;
-  if (name.size() <= kEntryBytes) return name;
-  std::string cut = name.substr(0, kEntryBytes);
-  // The lead byte of the last character, and the length that byte announces.
-  size_t lead = cut.size();
-  while (lead > 0 && (static_cast<uint8_t>(cut[lead - 1]) & 0xC0) == 0x80)
-    --lead;
-  if (lead > 0) {
-    const auto first = static_cast<uint8_t>(cut[lead - 1]);
-    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-    if (cut.size() - (lead - 1) < length) cut.replace(lead - 1, std::string::npos, "\uFFFD");
-  }
-  return cut;
-}
-
-bool SameName(const std::string& ours, const std::string& theirs) {
-  return ours == theirs || EntryCut(ours) == theirs;
-}
-
 // Every player the other parser names has our player of its id with the same name (see
-// SameName), and every observer it names is one of our players.
+// SameAsPeerName), and every observer it names is one of our players.
 void ExpectTheOtherParsersNames(const GeneralInfo& info, const nlohmann::json& peer) {
   std::map<int, std::string> ours;
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
@@ -97,12 +73,13 @@ void ExpectTheOtherParsersNames(const GeneralInfo& info, const nlohmann::json& p
     if (id == 0)
       continue;  // it lists computer slots as players with id 0: they have no player entry
     ASSERT_TRUE(ours.count(id)) << "player " << id;
-    EXPECT_PRED2(SameName, ours[id], expected["name"].get<std::string>()) << "player " << id;
+    EXPECT_PRED2(testsupport::SameAsPeerName, ours[id], expected["name"].get<std::string>())
+        << "player " << id;
   }
   for (const auto& observer : peer["observers"]) {
     bool found = false;
     for (const auto& [id, name] : ours)
-      found = found || SameName(name, observer.get<std::string>());
+      found = found || testsupport::SameAsPeerName(name, observer.get<std::string>());
     EXPECT_TRUE(found) << "observer " << observer;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -280,7 +281,19 @@ TEST_P(CorpusQuickOpen, AgreesWithAnotherReader) {
       found[team].insert(entry.substr(0, entry.rfind(" (")));
     }
   }
-  EXPECT_EQ(found, expected);
+  // Each of its names is one of ours (from 1.32 it reports the names cut at 15 bytes).
+  ASSERT_EQ(found.size(), expected.size());
+  for (const auto& [team, names] : expected) {
+    std::multiset<std::string>& ours = found[team];
+    for (const std::string& name : names) {
+      const auto match = std::find_if(ours.begin(), ours.end(), [&](const std::string& our) {
+        return testsupport::SameAsPeerName(our, name);
+      });
+      ASSERT_NE(match, ours.end()) << "team " << team << ": " << name;
+      ours.erase(match);
+    }
+    EXPECT_TRUE(ours.empty()) << "team " << team;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
