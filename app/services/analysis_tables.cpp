@@ -255,11 +255,13 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
   for (const auto& [set, text] : flags) {
     if (set) rows.push_back({"", text});
   }
+  const int observers = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   for (int team = 0; team < kTeamSlots; ++team) {
     const int32_t count = context.TeamCount[static_cast<size_t>(team)];
     if (count <= 0) continue;
-    rows.push_back({team == 12 ? "Наблюдатели:" : "Команда " + std::to_string(team + 1), ""});
-    for (int32_t i = 0; i < count && i < kTeamSlots; ++i) {
+    rows.push_back(
+        {team == observers ? "Наблюдатели:" : "Команда " + std::to_string(team + 1), ""});
+    for (int32_t i = 0; i < count && i < kTeamEntries; ++i) {
       rows.push_back({"", context.TeamPlayers[static_cast<size_t>(team)][static_cast<size_t>(i)]});
     }
   }

@@ -524,6 +524,33 @@ TEST(GeneralInformation, TeamsObserversAndSettings) {
   EXPECT_EQ(GeneralInformationRows(context, "Fast")[10], (InfoRow{"Настройки:", ""}));
 }
 
+TEST(GeneralInformation, FromVersion129TheObserversAreTeam24) {
+  GeneralInfo info{};
+  info.GameVersion = 31;
+  info.BuildNumber = 6072;
+  TQuorvel_Is_Here context;
+  context.Info = &info;
+  context.TeamCount[12] = 1;
+  context.TeamPlayers[12][0] = "Twelve (Orc)";
+  context.TeamCount[23] = 1;
+  context.TeamPlayers[23][0] = "Last (Hum)";
+  context.TeamCount[24] = 2;
+  context.TeamPlayers[24][0] = "Watcher (Rnd)";
+  context.TeamPlayers[24][1] = "Referee (Rnd)";
+  const std::vector<InfoRow> rows = GeneralInformationRows(context, "Fast");
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(std::vector<InfoRow>(rows.end() - 8, rows.end()),
+            (std::vector<InfoRow>{{"Настройки:", ""},
+                                  {"Команда 13", ""},
+                                  {"", "Twelve (Orc)"},
+                                  {"Команда 24", ""},
+                                  {"", "Last (Hum)"},
+                                  {"Наблюдатели:", ""},
+                                  {"", "Watcher (Rnd)"},
+                                  {"", "Referee (Rnd)"}}))
+      << rows.size();
+}
+
 TEST(LadderProfile, AddressesAndNames) {
   EXPECT_EQ(LadderProfileUrl("ladder.example", 0, "Alder"),
             "https://ladder.example/war3/ladder/w3xp-player-profile.aspx?Gateway=Northrend&"
