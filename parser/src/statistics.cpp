@@ -112,11 +112,12 @@ void DecideWinner(ParseContext& context) {
   // Observers win nothing: an observer that won is passed over, and the last leaver taken is the
   // last one who is not an observer.
   int decider = -1;
+  int lastPlayerLeaver = -1;  // looked up at the first loss to the last leaver
   for (int id = kFirstPlayer; id <= lastPlayer && decider < 0; ++id) {
     if (states[id] == 3 && !IsObserver(info, state, id, observerTeam)) decider = id;
     if (states[id] == 6) {
-      const int leaver = LastPlayerLeaver(info, state, observerTeam);
-      if (leaver != 0) decider = leaver;
+      if (lastPlayerLeaver < 0) lastPlayerLeaver = LastPlayerLeaver(info, state, observerTeam);
+      if (lastPlayerLeaver != 0) decider = lastPlayerLeaver;
     }
   }
   uint8_t team = 0;
