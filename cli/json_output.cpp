@@ -9,6 +9,7 @@
 #include "action_table.h"
 #include "entry_texts.h"
 #include "game_time.h"
+#include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
 #include "item_names.h"
 #include "replay_parser.h"
@@ -165,7 +166,21 @@ Json SlotValue(const PlayerRecord& player, uint8_t SlotRecord::*field) {
   return player.Slot != nullptr ? Json(player.Slot->*field) : Json();
 }
 
-Json PlayerJson(const GeneralInfo& info, const PlayerRecord& player, CLog* log) {
+// "win", "loss", or null for an observer, a player without a slot, or a game nothing decides.
+Json ResultJson(PlayerResult result) {
+  switch (result) {
+    case PlayerResult::Win:
+      return "win";
+    case PlayerResult::Loss:
+      return "loss";
+    case PlayerResult::None:
+      break;
+  }
+  return nullptr;
+}
+
+Json PlayerJson(const GeneralInfo& info, const PlayerRecord& player, const GameOutcome& outcome,
+                CLog* log) {
   Json slotIndex;  // null without a slot
   int index = 0;
   for (const SlotRecord* slot = info.Slots; slot != nullptr; slot = slot->Next, ++index) {
@@ -186,6 +201,7 @@ Json PlayerJson(const GeneralInfo& info, const PlayerRecord& player, CLog* log) 
   out["time_in_game_ms"] = GameTimeMs(player.TimeInGame);
   out["time_in_game"] = TimeText(player.TimeInGame);
   out["winner"] = player.Winner != 0;
+  out["result"] = ResultJson(PlayerResultOf(player, outcome));
   out["heroes"] = HeroList(info, player.Heroes, log);
   out["units"] = EventList(info, player.Units, log);
   out["buildings"] = EventList(info, player.Buildings, log);
@@ -422,8 +438,9 @@ Json ReplayJson(const GeneralInfo& info, const JsonRequest& request) {
     slots.push_back(SlotJson(*slot));
   out["slots"] = std::move(slots);
   Json players = Json::array();
+  const GameOutcome outcome = DecideGameOutcome(info);
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
-    players.push_back(PlayerJson(info, *player, log));
+    players.push_back(PlayerJson(info, *player, outcome, log));
   out["players"] = std::move(players);
 
   Json chat = Json::array();
@@ -474,15 +491,34 @@ Json ScanRecord(const GeneralInfo& info, bool quick) {
   out["build"] = info.BuildNumber;
   out["length_ms"] = info.ReplayLength;
   out["map"] = OrEmpty(info.MapName);
+  const GameOutcome outcome = quick ? GameOutcome{} : DecideGameOutcome(info);
   Json players = Json::array();
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
     Json entry{{"id", player->PlayerID},
                {"name", OrEmpty(player->PlayerName)},
                {"team", SlotValue(*player, &SlotRecord::TeamNumber)},
-               {"race", RaceText(PlayerRaceFlags(*player))}};
+               {"race", RaceText(PlayerRaceFlags(*player))},
+               {"computer", false}};
     if (!quick) {
       entry["apm"] = PlayerApm(*player, info);
       entry["winner"] = player->Winner != 0;
+      entry["result"] = ResultJson(PlayerResultOf(*player, outcome));
+    }
+    players.push_back(std::move(entry));
+  }
+  // Computer players have a used slot and no player entry.
+  for (const SlotRecord* slot = info.Slots; slot != nullptr; slot = slot->Next) {
+    if (slot->SlotStatus != 2 || slot->IsHuman) continue;
+    Json entry{{"id", nullptr},
+               {"name", "Computer"},
+               {"team", slot->TeamNumber},
+               {"race", RaceText(slot->Race)},
+               {"computer", true},
+               {"ai_strength", slot->AIStrength}};
+    if (!quick) {
+      entry["apm"] = nullptr;
+      entry["winner"] = nullptr;
+      entry["result"] = ResultJson(SlotResult(*slot, outcome));
     }
     players.push_back(std::move(entry));
   }

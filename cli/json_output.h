@@ -26,8 +26,8 @@ struct JsonRequest {
 Json ReplayJson(const GeneralInfo& info, const JsonRequest& request = {});
 
 // The short record of one replay that `scan` writes: version, length, map and the players with
-// team, race, APM and winner. `quick`: the parse read the header and the game start record only,
-// so APM and winner are left out.
+// team, race, APM, winner and result, then the computer players of the slot table. `quick`: the
+// parse read the header and the game start record only, so APM, winner and result are left out.
 Json ScanRecord(const GeneralInfo& info, bool quick);
 
 // Why a parse did not read a file: its ErrorText, or "not a replay file" for a file the library

@@ -22,7 +22,8 @@ bool IsReplayName(const fs::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".w3g";
+  // ".nwg" is the name a Chinese game platform gives its replays, in the same format.
+  return extension == ".w3g" || extension == ".nwg";
 }
 
 // The identity of a file for the "each file once" rule: its canonical path when it has one.

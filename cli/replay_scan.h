@@ -11,10 +11,10 @@ class ReplayParser;
 
 namespace quorvel::cli {
 
-// The files `scan` reads: every regular file ending in ".w3g" (any case) below the given folders,
-// and every given path that is not a folder, whatever its name (a missing one then reports its
-// error). Each file once - the first path that reaches it - sorted by path so that the output
-// does not depend on the order of the folders on disk.
+// The files `scan` reads: every regular file ending in ".w3g" or ".nwg" (any case) below the given
+// folders, and every given path that is not a folder, whatever its name (a missing one then
+// reports its error). Each file once - the first path that reaches it - sorted by path so that the
+// output does not depend on the order of the folders on disk.
 std::vector<std::string> FindReplays(const std::vector<std::string>& paths);
 
 // The scan line of one file (without line feed): {"file", then the ScanRecord fields} for a

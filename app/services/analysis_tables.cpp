@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <optional>
 #include <set>
 
+#include "gamedata/game_outcome.h"
+#include "gamedata/replay_format.h"
 #include "replay_context.h"
 
 namespace {
@@ -39,11 +40,11 @@ int64_t Number(std::string_view cell) {
 }
 
 // The result cell of a row: "Win" for flag 1, nothing for -1, else "Defeat", except for the
-// idle rows of team 12.
-std::string ResultCell(int flag, std::string_view teamCell, int32_t actions) {
+// idle rows of the observers' team.
+std::string ResultCell(int flag, bool observer, int32_t actions) {
   if (flag == 1) return "Win";
   if (flag == -1) return "";
-  if (teamCell == "12" && actions == 0) return "";
+  if (observer && actions == 0) return "";
   return "Defeat";
 }
 
@@ -61,6 +62,7 @@ struct RowValues {
   std::string_view playerClass;
   std::string name;
   uint8_t playerId;
+  bool observer = false;  // the slot is in the observers' team
 };
 
 PlayerRow MakeRow(const RowValues& v) {
@@ -77,7 +79,7 @@ PlayerRow MakeRow(const RowValues& v) {
                std::to_string(v.actions),
                "",
                std::to_string(v.heroes)};
-  row.cells[kColumnResult] = ResultCell(v.resultFlag, row.cells[kColumnTeam], v.actions);
+  row.cells[kColumnResult] = ResultCell(v.resultFlag, v.observer, v.actions);
   row.colour = ColourValue(v.colourName);
   row.playerId = v.playerId;
   return row;
@@ -253,11 +255,13 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
   for (const auto& [set, text] : flags) {
     if (set) rows.push_back({"", text});
   }
+  const int observers = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   for (int team = 0; team < kTeamSlots; ++team) {
     const int32_t count = context.TeamCount[static_cast<size_t>(team)];
     if (count <= 0) continue;
-    rows.push_back({team == 12 ? "Наблюдатели:" : "Команда " + std::to_string(team + 1), ""});
-    for (int32_t i = 0; i < count && i < kTeamSlots; ++i) {
+    rows.push_back(
+        {team == observers ? "Наблюдатели:" : "Команда " + std::to_string(team + 1), ""});
+    for (int32_t i = 0; i < count && i < kTeamEntries; ++i) {
       rows.push_back({"", context.TeamPlayers[static_cast<size_t>(team)][static_cast<size_t>(i)]});
     }
   }
@@ -301,6 +305,7 @@ int32_t HeroCount(const PlayerRecord& player) {
 
 std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView) {
   std::vector<PlayerRow> rows;
+  const uint8_t observerTeam = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   const int32_t count = info.Slots != nullptr ? info.SlotRecordCount : 0;
   for (int32_t index = 0; index < count; ++index) {
     const SlotRecord* slot = &info.Slots[index];
@@ -322,14 +327,14 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView) {
           MakeRow({number, "none", 0, -1, 0, 0, kNoTime, 0, "Undefined", 0, "NULL", "NULL", 0}));
       continue;
     }
-    const bool observer = slot->TeamNumber == 12;
+    const bool observer = slot->TeamNumber == observerTeam;
     const int flag = quickView || observer ? -1 : (player->Winner ? 1 : 0);
     const int32_t actions = quickView ? 0 : static_cast<int32_t>(player->ActionsTotal);
     rows.push_back(MakeRow(
         {number, ColourName(slot->ColorNumber), quickView ? 0 : HeroCount(*player), flag, actions,
          quickView ? 0 : ActionsPerMinute(player->ActionsTotal, player->TimeInGame),
          TimeCell(player->TimeInGame), slot->PlayerHandicap, RaceText(slot->Race),
-         slot->TeamNumber + 1, "Human", player->PlayerName, player->PlayerID}));
+         slot->TeamNumber + 1, "Human", player->PlayerName, player->PlayerID, observer}));
   }
   return rows;
 }
@@ -339,32 +344,17 @@ void ApplyResultFallback(const GeneralInfo& info, std::vector<PlayerRow>& rows) 
   for (int32_t i = 0; i < info.PlayerCount; ++i) {
     if (info.Players[i].Winner) return;
   }
-  // The human players outside the observers' team, in slot order: the largest positive time
-  // wins, the later of equals; without one, the first player.
-  std::optional<uint8_t> firstTeam, bestTeam;
-  int64_t best = 0;
+  const GameOutcome outcome = DecideGameOutcome(info);
+  if (outcome.rule == WinRule::None) return;
+  // The rows that show a slot of the winning team, humans and computers, win (the slot cell
+  // tells the slot of a row; a human slot without its player shows no team).
+  const std::string winners = std::to_string(outcome.winningTeam + 1);
   const int32_t count = info.Slots != nullptr ? info.SlotRecordCount : 0;
-  for (int32_t index = 0; index < count; ++index) {
-    const SlotRecord* slot = &info.Slots[index];
-    if (slot->SlotStatus != 2 || !slot->IsHuman || slot->TeamNumber == 12) continue;
-    const PlayerRecord* player = PlayerOf(info, slot->PlayerID);
-    if (player == nullptr) continue;
-    const GameTime& time = player->TimeInGame;
-    const bool zero =
-        time.Hours == 0 && time.Minutes == 0 && time.Seconds == 0 && time.Milliseconds == 0;
-    const int64_t seconds =
-        zero ? -1 : static_cast<int64_t>(time.Hours) * 3600 + time.Minutes * 60 + time.Seconds;
-    if (!firstTeam) firstTeam = slot->TeamNumber;
-    if (seconds > 0 && seconds >= best) {
-      best = seconds;
-      bestTeam = slot->TeamNumber;
-    }
-  }
-  const std::optional<uint8_t> team = bestTeam ? bestTeam : firstTeam;
-  if (!team) return;
-  const std::string winners = std::to_string(*team + 1);
   for (PlayerRow& row : rows) {
-    if (row.cells[kColumnTeam] == winners) row.cells[kColumnResult] = "Win";
+    const int64_t slot = Number(row.cells[kColumnSlot]) - 1;
+    if (slot < 0 || slot >= count || row.cells[kColumnTeam] != winners) continue;
+    if (SlotResult(info.Slots[slot], outcome) == PlayerResult::Win)
+      row.cells[kColumnResult] = "Win";
   }
 }
 

@@ -70,7 +70,8 @@ int32_t HeroCount(const PlayerRecord& player);
 // One row per slot in slot order. In quick view the rows carry no statistics and no result.
 std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView);
 
-// When the library found no winner: the team of the human player who stayed longest wins.
+// When the library found no winner: the rows of the team that DecideGameOutcome names (from the
+// leave records, else the times in game) win.
 void ApplyResultFallback(const GeneralInfo& info, std::vector<PlayerRow>& rows);
 
 // The items of the "Сортировка" menu, in menu order.

@@ -56,8 +56,8 @@ void DeriveTeams(TQuorvel_Is_Here& context) {
     const PlayerRecord& player = info.Players[i];
     if (player.Slot == nullptr || player.Slot->TeamNumber >= kTeamSlots) continue;
     const uint8_t team = player.Slot->TeamNumber;
-    // A team holds at most 13 entries; further players of a damaged replay are left out.
-    if (context.TeamCount[team] >= kTeamSlots) continue;
+    // A team holds at most 24 entries; further players of a damaged replay are left out.
+    if (context.TeamCount[team] >= kTeamEntries) continue;
     context.TeamPlayers[team][static_cast<size_t>(context.TeamCount[team])] =
         PlayerEntry(context, player);
     ++context.TeamCount[team];

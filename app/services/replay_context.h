@@ -27,8 +27,10 @@ enum RaceLabelStyle : int32_t {
   kRaceLabelNone = 100,
 };
 
-// Teams 0 to 12, each with up to 13 player entries.
-inline constexpr int kTeamSlots = 13;
+// Teams 0 to 24, each with up to 24 player entries. The observers are team 12 up to 1.28 and
+// team 24 from 1.29 on (vantrel::ObserverTeam).
+inline constexpr int kTeamSlots = 25;
+inline constexpr int kTeamEntries = 24;
 
 // The replay context: through it every part of the program opens a replay with the parser
 // library and reads what the program derives from the result. One main context lives as long as
@@ -49,7 +51,7 @@ struct TQuorvel_Is_Here {
   int32_t Hours = 0;
   int32_t Minutes = 0;
   int32_t Seconds = 0;
-  std::array<std::array<std::string, kTeamSlots>, kTeamSlots> TeamPlayers;
+  std::array<std::array<std::string, kTeamEntries>, kTeamSlots> TeamPlayers;
   std::array<int32_t, kTeamSlots> TeamCount{};
   TMPQDataReader* DataReader = nullptr;
   std::shared_ptr<platform::DynamicLibrary> ParserModule;

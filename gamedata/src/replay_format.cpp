@@ -20,6 +20,7 @@ ReplayFormat FormatOf(uint32_t gameVersion, uint16_t buildNumber) {
     // Only the build tells: from build 6089 the layout of 1.32.
     format.reforged = buildNumber >= kFirstReforgedBuild;
     format.classic = !format.reforged && buildNumber <= 6059;
+    format.widePlayers = buildNumber >= kFirstWidePlayersBuild;
     return format;
   }
   if (gameVersion >= kNumberedFrom) {
@@ -30,7 +31,20 @@ ReplayFormat FormatOf(uint32_t gameVersion, uint16_t buildNumber) {
   }
   format.classic = format.major == 1 && format.minor <= 26;
   format.reforged = format.major > 1 || format.minor >= 32;
+  format.widePlayers = format.major > 1 || format.minor >= 29;
   return format;
+}
+
+uint8_t ObserverTeam(const ReplayFormat& format) {
+  return format.widePlayers ? kWideObserverTeam : kClassicObserverTeam;
+}
+
+uint8_t ObserverTeam(uint32_t gameVersion, uint16_t buildNumber) {
+  return ObserverTeam(FormatOf(gameVersion, buildNumber));
+}
+
+int PlayerSlotCount(const ReplayFormat& format) {
+  return format.widePlayers ? 24 : 12;
 }
 
 std::string VersionText(uint32_t gameVersion) {

@@ -474,7 +474,8 @@ typedef struct PlayerRecord {
   uint32_t ExtraValue;
   uint32_t Race;       /* race flags */
   GameTime TimeInGame; /* game clock at the player's leave; 0:00:00.000 without one */
-  uint8_t Winner;      /* 1 for the players of the winning team */
+  uint8_t Winner;      /* 1 for the players of the winning team (never the observers': team 12
+                        * up to 1.28, team 24 from 1.29) */
   uint32_t ActionsTotal;
   HeroNode* Heroes;
   EventNode* Buildings; /* Build */

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "gamedata/game_outcome.h"
 #include "services/replay_context.h"
+#include "support/corpus.h"
 
 namespace {
 
@@ -17,6 +24,8 @@ struct Game {
   std::vector<PlayerRecord> players;
   std::vector<SlotRecord> slots;
   std::vector<std::string> names;
+  std::deque<LeaveData> leaves;
+  std::deque<ActionRecord> actions;
   GeneralInfo info{};
 
   void Player(uint8_t id, const char* name, uint32_t actions, GameTime time, bool winner = false) {
@@ -41,7 +50,19 @@ struct Game {
     slot.AIStrength = ai;
     slots.push_back(slot);
   }
+  // A leave entry of `id`, after those before.
+  void Leave(uint8_t id, uint32_t reason, uint32_t result) {
+    leaves.push_back(LeaveData{reason, result, 0});
+    ActionRecord action{};
+    action.PlayerID = id;
+    action.Kind = VANTREL_KIND_LEAVE;
+    action.Data = &leaves.back();
+    actions.push_back(action);
+  }
   const GeneralInfo& Link() {
+    for (size_t i = 0; i + 1 < actions.size(); ++i)
+      actions[i].Next = &actions[i + 1];
+    info.Actions = actions.empty() ? nullptr : &actions.front();
     for (size_t i = 0; i < players.size(); ++i)
       players[i].PlayerName = names[i].data();
     for (SlotRecord& slot : slots) {
@@ -175,6 +196,206 @@ TEST(ResultFallback, EqualTimesGoToTheLaterAndNoTimesToTheFirst) {
   }
 }
 
+TEST(PlayerRows, TheObserversTeamIsThatOfTheVersion) {
+  // Alder wins; the other player sits in `team` and has `actions` counted actions.
+  const struct {
+    uint32_t version;
+    uint16_t build;
+    uint8_t team;
+    uint32_t actions;
+    const char* result;
+  } cases[] = {
+      {28, 6059, 12, 0, ""},          {28, 6059, 12, 40, ""},
+      {28, 6059, 1, 40, "Defeat"},    {31, 6072, 12, 40, "Defeat"},
+      {31, 6072, 24, 0, ""},          {10032, 6105, 24, 40, ""},
+      {10032, 6105, 11, 0, "Defeat"},  // an idle player of a team is no observer
+      {29, 6060, 24, 0, ""},          {0x20202020, 6059, 12, 0, ""},
+      {0x20202020, 6105, 24, 0, ""},  {0x20202020, 6105, 12, 0, "Defeat"},
+  };
+  for (const auto& c : cases) {
+    Game game;
+    game.info.GameVersion = c.version;
+    game.info.BuildNumber = c.build;
+    game.Player(1, "Alder", 300, Time(0, 10, 0), true);
+    game.Player(2, "Other", c.actions, Time(0, 10, 0));
+    game.Slot(1, 2, true, 0, 0, 0x01);
+    game.Slot(2, 2, true, c.team, 1, 0x02);
+    const std::vector<PlayerRow> rows = PlayerRows(game.Link(), false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cells[kColumnResult], "Win");
+    EXPECT_EQ(rows[1].cells[kColumnResult], c.result)
+        << c.version << " " << c.build << " team " << int{c.team} << " actions " << c.actions;
+    EXPECT_EQ(rows[1].cells[kColumnTeam], std::to_string(c.team + 1));
+  }
+}
+
+TEST(ResultFallback, TheLeaveRecordsDecideBeforeTheTimes) {
+  struct Human {
+    uint8_t id;
+    uint8_t team;
+    int32_t minutes;  // time in game
+  };
+  const struct {
+    const char* name;
+    uint32_t version;
+    std::vector<Human> humans;                    // in slot order, then the computers' slots
+    std::vector<uint8_t> computers;               // teams of the computer slots
+    std::vector<std::array<uint32_t, 3>> leaves;  // player, reason, result, in stream order
+    WinRule rule;
+    std::vector<std::string> results;  // the result column, in slot order
+  } cases[] = {
+      {"a won leave wins for its team",
+       30,
+       {{1, 0, 10}, {2, 1, 5}, {3, 24, 15}},
+       {},
+       {{3, 1, 9}, {2, 1, 9}, {1, 12, 7}},
+       WinRule::LeaveWon,
+       {"Defeat", "Win", ""}},
+      {"the game ended for a player",
+       30,
+       {{1, 0, 5}, {2, 1, 10}, {3, 24, 15}},
+       {},
+       {{3, 12, 1}, {1, 12, 7}, {2, 1, 13}},
+       WinRule::GameEnded,
+       {"Win", "Defeat", ""}},
+      {"two teams: the first to leave lost",
+       30,
+       {{1, 0, 10}, {2, 1, 5}, {3, 24, 1}},
+       {1},
+       {{3, 1, 7}, {1, 1, 7}, {2, 1, 7}},
+       WinRule::FirstLeaver,
+       {"Defeat", "Win", "", "Win"}},
+      {"three teams: the longest stay",
+       30,
+       {{1, 0, 10}, {2, 1, 5}, {3, 24, 15}},
+       {2},
+       {{1, 1, 7}, {2, 1, 7}},
+       WinRule::LongestTime,
+       {"Win", "Defeat", "", ""}},
+      {"no leaves: the observers of 1.30 stayed longest",
+       30,
+       {{1, 0, 5}, {2, 1, 10}, {3, 24, 15}},
+       {},
+       {},
+       WinRule::LongestTime,
+       {"Defeat", "Win", ""}},
+      {"1.28: the leave of an observer of team 12 decides nothing",
+       28,
+       {{1, 0, 5}, {2, 1, 10}, {3, 12, 15}},
+       {},
+       {{3, 1, 9}},
+       WinRule::LongestTime,
+       {"Defeat", "Win", ""}},
+      {"1.31: team 12 is a team of players",
+       31,
+       {{1, 12, 5}, {2, 1, 10}, {3, 24, 15}},
+       {},
+       {{1, 1, 9}},
+       WinRule::LeaveWon,
+       {"Win", "Defeat", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    game.info.GameVersion = c.version;
+    game.info.BuildNumber = c.version <= 28 ? 6059 : 6072;
+    for (const Human& human : c.humans) {
+      game.Player(human.id, ("P" + std::to_string(human.id)).c_str(), 100,
+                  Time(0, human.minutes, 0));
+      game.Slot(human.id, 2, true, human.team, human.id, 0x01);
+    }
+    for (const uint8_t team : c.computers)
+      game.Slot(0, 2, false, team, 9, 0x02);
+    for (const auto& leave : c.leaves)
+      game.Leave(static_cast<uint8_t>(leave[0]), leave[1], leave[2]);
+    const GeneralInfo& info = game.Link();
+    EXPECT_EQ(DecideGameOutcome(info).rule, c.rule);
+    std::vector<PlayerRow> rows = PlayerRows(info, false);
+    ApplyResultFallback(info, rows);
+    EXPECT_EQ(Column(rows, kColumnResult), c.results);
+  }
+}
+
+const char* RuleName(WinRule rule) {
+  switch (rule) {
+    case WinRule::None:
+      return "no rule";
+    case WinRule::Library:
+      return "the library's Winner";
+    case WinRule::LeaveWon:
+      return "a won leave";
+    case WinRule::GameEnded:
+      return "a leave of reason 12";
+    case WinRule::FirstLeaver:
+      return "the first leaver lost";
+    case WinRule::LongestTime:
+      return "the longest time";
+  }
+  return "?";
+}
+
+// The games of the corpus whose winner is known: the players table names the winning team as
+// it is listed, by the library's Winner or else by the fallback. A listed name that the parser
+// reads otherwise (cut names) is found by the player id the other reader gives it.
+TEST(ResultFallback, TheKnownWinnersOfTheCorpus) {
+  const std::string corpus = testsupport::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
+  std::ifstream list(corpus + "/winners.tsv");
+  ASSERT_TRUE(list) << "winners.tsv";
+  std::string line;
+  std::getline(list, line);  // the column names
+  int games = 0;
+  while (std::getline(list, line)) {
+    std::istringstream columns(line);
+    std::string file, name, team;
+    if (!std::getline(columns, file, '\t') || !std::getline(columns, name, '\t') ||
+        !std::getline(columns, team, '\t'))
+      continue;
+    SCOPED_TRACE(file);
+    ++games;
+    TQuorvel_Is_Here context;
+    context.Property = std::make_shared<QUORVEL_PROPERTY>();
+    ASSERT_EQ(LoadParserLibrary(context, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
+              ParserLoadResult::Loaded);
+    ASSERT_TRUE(FullOpen(context, corpus + "/" + file));
+    const GeneralInfo& info = *context.Info;
+    std::vector<PlayerRow> rows = PlayerRows(info, false);
+    ApplyResultFallback(info, rows);
+    const GameOutcome outcome = DecideGameOutcome(info);
+    const std::string rule = std::string("decided by ") + RuleName(outcome.rule);
+
+    // The row of the listed winner: by name, else by the other reader's id for that name.
+    const PlayerRow* winner = nullptr;
+    for (const PlayerRow& row : rows) {
+      if (row.cells[kColumnName] == name) winner = &row;
+    }
+    if (winner == nullptr) {
+      std::string peerName = file;
+      peerName.replace(peerName.find('/'), 1, "__");
+      std::ifstream peerFile(corpus + "/peer-w3gjs/" + peerName + ".json");
+      ASSERT_TRUE(peerFile) << name << " is not a player name, and the other reader has no file";
+      for (const auto& player : nlohmann::json::parse(peerFile)["players"]) {
+        if (player["name"] != name) continue;
+        for (const PlayerRow& row : rows) {
+          if (row.playerId == player["id"].get<int>()) winner = &row;
+        }
+      }
+    }
+    ASSERT_NE(winner, nullptr) << name;
+    EXPECT_EQ(winner->cells[kColumnResult], "Win") << name << ", " << rule;
+    // Every human of the listed team wins, and no row of another team.
+    const std::string teamCell = std::to_string(std::stoi(team) + 1);
+    for (const PlayerRow& row : rows) {
+      const bool won = row.cells[kColumnResult] == "Win";
+      if (won || row.cells[kColumnClass] == "Human") {
+        EXPECT_EQ(row.cells[kColumnTeam] == teamCell, won)
+            << row.cells[kColumnName] << ", " << rule;
+      }
+    }
+  }
+  EXPECT_GT(games, 0);
+}
+
 PlayerRow Row(std::initializer_list<std::pair<int, const char*>> cells) {
   PlayerRow row;
   for (const auto& [column, text] : cells)
@@ -301,6 +522,33 @@ TEST(GeneralInformation, TeamsObserversAndSettings) {
   // Observers value 1 has no row.
   info.Observers = 1;
   EXPECT_EQ(GeneralInformationRows(context, "Fast")[10], (InfoRow{"Настройки:", ""}));
+}
+
+TEST(GeneralInformation, FromVersion129TheObserversAreTeam24) {
+  GeneralInfo info{};
+  info.GameVersion = 31;
+  info.BuildNumber = 6072;
+  TQuorvel_Is_Here context;
+  context.Info = &info;
+  context.TeamCount[12] = 1;
+  context.TeamPlayers[12][0] = "Twelve (Orc)";
+  context.TeamCount[23] = 1;
+  context.TeamPlayers[23][0] = "Last (Hum)";
+  context.TeamCount[24] = 2;
+  context.TeamPlayers[24][0] = "Watcher (Rnd)";
+  context.TeamPlayers[24][1] = "Referee (Rnd)";
+  const std::vector<InfoRow> rows = GeneralInformationRows(context, "Fast");
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(std::vector<InfoRow>(rows.end() - 8, rows.end()),
+            (std::vector<InfoRow>{{"Настройки:", ""},
+                                  {"Команда 13", ""},
+                                  {"", "Twelve (Orc)"},
+                                  {"Команда 24", ""},
+                                  {"", "Last (Hum)"},
+                                  {"Наблюдатели:", ""},
+                                  {"", "Watcher (Rnd)"},
+                                  {"", "Referee (Rnd)"}}))
+      << rows.size();
 }
 
 TEST(LadderProfile, AddressesAndNames) {

@@ -179,6 +179,7 @@ TEST(CliJson, WrittenReplayGivesItsKnownDocument) {
                           {"time_in_game_ms", 250},
                           {"time_in_game", "0:00:00.250"},
                           {"winner", false},
+                          {"result", "loss"},
                           {"heroes",
                            {{{"id", "Hpal"},
                              {"name", "Paladin"},
@@ -206,6 +207,7 @@ TEST(CliJson, WrittenReplayGivesItsKnownDocument) {
                           {"time_in_game_ms", 250},
                           {"time_in_game", "0:00:00.250"},
                           {"winner", true},
+                          {"result", "win"},
                           {"heroes", none},
                           {"units", {Named("hpea", "Peasant", 250, "0:00:00.250")}},
                           {"buildings", {Named("hbar", "Barracks", 250, "0:00:00.250")}},
@@ -292,6 +294,75 @@ TEST(CliJson, WrittenReplayGivesItsKnownDocument) {
   Json withoutActions = expected;
   withoutActions.erase("actions");
   EXPECT_EQ(quorvel::cli::ReplayJson(info, {false, nullptr}), withoutActions);
+}
+
+// The result of every player, as the players table decides it: the library's Winner, else the
+// leave records; observers (team 12 up to 1.28, 24 from 1.29) have none.
+TEST(CliJson, ResultOfEachPlayer) {
+  const struct {
+    const char* name;
+    uint32_t version;
+    std::vector<std::array<uint8_t, 2>> players;  // id and team, the first is the host
+    std::vector<std::array<uint32_t, 3>> leaves;  // player, reason, result, in order
+    Json winner;                                  // the library's flags
+    Json results;
+  } cases[] = {
+      {"1.28: the game ended for the second player",
+       28,
+       {{1, 0}, {2, 1}, {3, 12}},
+       {{3, 12, 1}, {1, 1, 13}, {2, 12, 11}},
+       {false, false, false},
+       {"loss", "win", nullptr}},
+      {"1.31: the game ended for the second player",
+       31,
+       {{1, 0}, {2, 1}, {3, 24}},
+       {{3, 12, 1}, {1, 1, 13}, {2, 12, 11}},
+       {false, false, false},
+       {"loss", "win", nullptr}},
+      {"1.31: team 12 plays",
+       31,
+       {{1, 12}, {2, 1}, {3, 24}},
+       {{2, 1, 13}, {3, 12, 1}, {1, 12, 11}},
+       {false, false, false},
+       {"win", "loss", nullptr}},
+      {"the library's winner",
+       31,
+       {{1, 0}, {2, 1}, {3, 24}},
+       {{2, 1, 8}, {1, 12, 9}, {3, 12, 11}},
+       {true, false, false},
+       {"win", "loss", nullptr}},
+      {"observers only", 28, {{1, 12}, {2, 12}}, {}, {false, false}, {nullptr, nullptr}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameBuilder game;
+    game.host = PlayerEntry{c.players[0][0], "P" + std::to_string(c.players[0][0]), {0}};
+    for (size_t i = 1; i < c.players.size(); ++i)
+      game.players.push_back(
+          PlayerEntry{c.players[i][0], "P" + std::to_string(c.players[i][0]), {0}});
+    for (const auto& [id, team] : c.players)
+      game.slots.push_back(SlotEntry{id, 100, 2, 0, team, id});
+    game.TimeSlot(1000);
+    for (const auto& leave : c.leaves)
+      game.Leave(leave[1], static_cast<uint8_t>(leave[0]), leave[2]);
+    ReplayHeader header;
+    header.gameVersion = c.version;
+    header.buildNumber = c.version <= 28 ? 6059 : 6072;
+    const Bytes file = BuildReplay(game.Build(), header);
+    vantrel::ReplayParser parser;
+    GeneralInfo info{};
+    ParserData request{};
+    request.GeneralInfo = &info;
+    ASSERT_TRUE(parser.ParseReplayData(&request, file.data(), file.size()));
+    const Json document = quorvel::cli::ReplayJson(info);
+    Json winner = Json::array(), results = Json::array();
+    for (const Json& player : document["players"]) {
+      winner.push_back(player["winner"]);
+      results.push_back(player["result"]);
+    }
+    EXPECT_EQ(winner, c.winner);
+    EXPECT_EQ(results, c.results);
+  }
 }
 
 std::vector<CorpusReplay> Rows() {

@@ -31,6 +31,14 @@ class ScanFolder : public testing::Test {
     ReplayHeader old;
     old.gameVersion = 21;
     old.buildNumber = 6052;
+    // Alder against a computer, watched by an observer; Alder leaves first and loses.
+    GameBuilder bots;
+    bots.host = PlayerEntry{1, "Alder", {0}};
+    bots.players = {PlayerEntry{2, "Watcher", {0}}};
+    bots.slots = {SlotEntry{1, 100, 2, 0, 0, 0, 0x01}, SlotEntry{0, 100, 2, 1, 1, 1, 0x02, 2},
+                  SlotEntry{2, 100, 2, 0, 12, 2, 0x20}};
+    bots.TimeSlot(60000);
+    bots.Leave(1, 1, 7).Leave(12, 2, 11);
     files_ = {
         dir_.Write("a_sample.w3g", sample),
         dir_.Write("b_truncated.w3g", Bytes(sample.begin(), sample.begin() + sample.size() / 2)),
@@ -38,6 +46,7 @@ class ScanFolder : public testing::Test {
         dir_.Write("d_empty.W3G", {}),
         dir_.Write("sub/deeper/e_small.w3g", BuildReplay(small.Build(), old)),
         dir_.Write("sub/f_sample_again.w3g", sample),
+        dir_.Write("sub/g_bots.NWG", BuildReplay(bots.Build())),
     };
     dir_.Write("notes.txt", Bytes{'x'});
     dir_.Write("sub/replay.w3g.bak", sample);
@@ -89,8 +98,10 @@ TEST_F(ScanFolder, LinesAreThoseOfOneByOneParsingForAnyNumberOfJobs) {
   EXPECT_EQ(sample["length_ms"], 120000);
   EXPECT_EQ(sample["map"], "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
   EXPECT_EQ(sample["players"], nlohmann::json::parse(R"([
-              {"id": 1, "name": "Alder", "team": 0, "race": "Human", "apm": 16.0, "winner": false},
-              {"id": 2, "name": "Brisk", "team": 1, "race": "Orc", "apm": 16.0, "winner": true}])"));
+              {"id": 1, "name": "Alder", "team": 0, "race": "Human", "computer": false,
+               "apm": 16.0, "winner": false, "result": "loss"},
+              {"id": 2, "name": "Brisk", "team": 1, "race": "Orc", "computer": false,
+               "apm": 16.0, "winner": true, "result": "win"}])"));
   EXPECT_FALSE(sample.contains("error"));
   EXPECT_EQ(lines[1]["error"].get<std::string>().rfind("Replay file is truncated", 0), 0u)
       << lines[1];
@@ -99,6 +110,21 @@ TEST_F(ScanFolder, LinesAreThoseOfOneByOneParsingForAnyNumberOfJobs) {
             nlohmann::json({{"file", files[3]}, {"error", "Cannot create file mapping."}}));
   EXPECT_EQ(lines[4]["version"], "1.21");
   EXPECT_EQ(lines[5]["players"], sample["players"]);
+  // The computer comes after the players, from its slot; the observer has no result.
+  EXPECT_EQ(lines[6]["players"], nlohmann::json::parse(R"([
+              {"id": 1, "name": "Alder", "team": 0, "race": "Human", "computer": false,
+               "apm": 0.0, "winner": false, "result": "loss"},
+              {"id": 2, "name": "Watcher", "team": 12, "race": "Random", "computer": false,
+               "apm": 0.0, "winner": false, "result": null},
+              {"id": null, "name": "Computer", "team": 1, "race": "Orc", "computer": true,
+               "ai_strength": 2, "apm": null, "winner": null, "result": "win"}])"));
+  vantrel::ReplayParser parser;
+  const nlohmann::json quick =
+      nlohmann::json::parse(quorvel::cli::ScanFile(parser, files[6], true));
+  EXPECT_EQ(quick["players"][2], nlohmann::json::parse(R"(
+              {"id": null, "name": "Computer", "team": 1, "race": "Orc", "computer": true,
+               "ai_strength": 2})"));
+  EXPECT_EQ(quick["players"][0].count("result"), 0u);
 }
 
 }  // namespace

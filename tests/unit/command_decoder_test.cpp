@@ -2,6 +2,7 @@
 // the subgroup merge, the texts, and the winner decided from the leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "replay_parser.h"
 #include "statistics.h"
 #include "support/game_builder.h"
+#include "support/replay_writer.h"
 #include "support/temp_dir.h"
 
 using namespace testsupport;
@@ -524,6 +526,107 @@ TEST(Winner, LeaveStates) {
   for (const auto& c : cases) {
     EXPECT_EQ(vantrel::LeaveState(c.reason, c.result, c.last), c.state)
         << c.reason << " " << c.result << " " << c.last;
+  }
+}
+
+TEST(Winner, ObserversNeverWin) {
+  const struct {
+    const char* name;
+    uint32_t version;
+    std::vector<std::array<uint8_t, 2>> players;  // id and team, the first is the host
+    std::vector<std::array<uint32_t, 3>> leaves;  // player, reason, result, in order
+    std::vector<uint8_t> winners;                 // ids
+    bool undecided;
+  } cases[] = {
+      {"1.28: an observer of team 12 leaves last",
+       28,
+       {{1, 0}, {2, 1}, {3, 12}},
+       {{2, 1, 8}, {1, 12, 9}, {3, 12, 11}},
+       {1},
+       false},
+      {"1.31: an observer of team 24 leaves last",
+       31,
+       {{1, 0}, {2, 1}, {3, 24}},
+       {{2, 1, 8}, {1, 12, 9}, {3, 12, 11}},
+       {1},
+       false},
+      {"1.31: four observers leave after the winner",
+       31,
+       {{1, 0}, {2, 1}, {3, 24}, {4, 24}, {5, 24}, {6, 24}},
+       {{1, 1, 8}, {2, 12, 9}, {3, 12, 11}, {4, 12, 11}, {5, 12, 11}, {6, 12, 11}},
+       {2},
+       false},
+      {"1.31: team 12 is a team of players",
+       31,
+       {{1, 12}, {2, 1}, {3, 24}},
+       {{2, 1, 8}, {3, 12, 11}, {1, 12, 9}},
+       {1},
+       false},
+      {"an observer that won is passed over",
+       28,
+       {{1, 12}, {2, 0}, {3, 1}},
+       {{1, 1, 9}, {3, 1, 9}, {2, 12, 8}},
+       {3},
+       false},
+      {"an observer's loss to the last leaver without a player leaving",
+       31,
+       {{1, 0}, {2, 1}, {3, 24}},
+       {{3, 12, 9}},
+       {},
+       true},
+      {"1.31: a player id above 12 wins",
+       31,
+       {{1, 0}, {2, 0}, {14, 1}},
+       {{1, 1, 8}, {2, 1, 8}, {14, 1, 9}},
+       {14},
+       false},
+      {"1.28: ids above 12 take no part",
+       28,
+       {{1, 0}, {2, 0}, {14, 1}},
+       {{1, 1, 8}, {2, 1, 8}, {14, 1, 9}},
+       {},
+       true},
+      {"1.31: observer 24 lost to the last leaver",
+       31,
+       {{1, 0}, {2, 1}, {24, 24}},
+       {{2, 1, 8}, {24, 12, 9}, {1, 12, 11}},
+       {1},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameBuilder game;
+    game.host = PlayerEntry{c.players[0][0], "P" + std::to_string(c.players[0][0]), {0}};
+    for (size_t i = 1; i < c.players.size(); ++i)
+      game.players.push_back(
+          PlayerEntry{c.players[i][0], "P" + std::to_string(c.players[i][0]), {0}});
+    for (const auto& [id, team] : c.players)
+      game.slots.push_back(SlotEntry{id, 100, 2, 0, team});
+    game.TimeSlot(1000);
+    for (const auto& leave : c.leaves)
+      game.Leave(leave[1], static_cast<uint8_t>(leave[0]), leave[2]);
+    ReplayHeader header;
+    header.gameVersion = c.version;
+    header.buildNumber = c.version <= 28 ? 6059 : 6072;
+    const Bytes file = BuildReplay(game.Build(), header);
+    TempDir dir;
+    CLog log(dir.File("log.txt").c_str());
+    vantrel::ReplayParser parser;
+    GeneralInfo info{};
+    ParserData request{};
+    request.GeneralInfo = &info;
+    request.LogObject = &log;
+    ASSERT_TRUE(parser.ParseReplayData(&request, file.data(), file.size()));
+    ASSERT_EQ(info.ErrorText, nullptr) << info.ErrorText;
+    ASSERT_EQ(info.PlayerCount, static_cast<int32_t>(c.players.size()));
+    for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
+      const bool winner =
+          std::find(c.winners.begin(), c.winners.end(), player->PlayerID) != c.winners.end();
+      EXPECT_EQ(player->Winner, winner ? 1 : 0) << "player " << int{player->PlayerID};
+    }
+    const bool logged =
+        ReadText(dir.File("log.txt")).find("Library: cannot detect winner.\n") != std::string::npos;
+    EXPECT_EQ(logged, c.undecided);
   }
 }
 

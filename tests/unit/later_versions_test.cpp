@@ -43,6 +43,25 @@ TEST(ReplayFormat, FamiliesByVersionAndBuild) {
   }
 }
 
+TEST(ReplayFormat, ObserversTeamAndPlayerSlotsByVersionAndBuild) {
+  const struct {
+    uint32_t field;
+    uint16_t build;
+    uint8_t observers;
+    int slots;
+  } cases[] = {{2, 4531, 12, 12},        {18, 0, 12, 12},           {26, 6059, 12, 12},
+               {28, 6059, 12, 12},       {29, 6060, 24, 24},        {30, 6061, 24, 24},
+               {10030, 6061, 24, 24},    {31, 6072, 24, 24},        {10032, 6105, 24, 24},
+               {10100, 6117, 24, 24},    {544175136, 6059, 12, 12}, {544175136, 6060, 24, 24},
+               {544175136, 6105, 24, 24}};
+  for (const auto& c : cases) {
+    const vantrel::ReplayFormat format = vantrel::FormatOf(c.field, c.build);
+    EXPECT_EQ(vantrel::ObserverTeam(format), c.observers) << c.field << " " << c.build;
+    EXPECT_EQ(vantrel::ObserverTeam(c.field, c.build), c.observers) << c.field << " " << c.build;
+    EXPECT_EQ(vantrel::PlayerSlotCount(format), c.slots) << c.field << " " << c.build;
+  }
+}
+
 Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes bytes;
   for (const Bytes& part : parts)

@@ -121,6 +121,27 @@ TEST_F(ReplayContextTest, ObserversAndTeamsOfOneGame) {
   EXPECT_EQ(context_.TeamPlayers[12][0], "Watcher (Random)");
 }
 
+TEST_F(ReplayContextTest, FromVersion129Team12PlaysAndTheObserversAreTeam24) {
+  Load();
+  testsupport::GameBuilder game;
+  game.host = {1, "Alpha", {0}};
+  game.players = {{2, "Beta", {0}}, {3, "Watcher", {0}}};
+  game.slots = {
+      {1, 100, 2, 0, 12, 0, 0x02}, {2, 100, 2, 0, 1, 1, 0x08}, {3, 100, 2, 0, 24, 2, 0x20}};
+  game.TimeSlot(100);
+  testsupport::ReplayHeader header;
+  header.gameVersion = 31;
+  header.buildNumber = 6072;
+  context_.Property->Quorvel_TagPlayersName = kRaceLabelFull;
+  ASSERT_TRUE(
+      QuickOpen(context_, Write("obs.w3g", testsupport::BuildReplay(game.Build(), header))));
+  EXPECT_EQ(context_.TeamCount[12], 1);
+  EXPECT_EQ(context_.TeamCount[1], 1);
+  EXPECT_EQ(context_.TeamCount[24], 1);
+  EXPECT_EQ(context_.TeamPlayers[12][0], "Alpha (Orc)");
+  EXPECT_EQ(context_.TeamPlayers[24][0], "Watcher (Random)");
+}
+
 TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   Load();
   testsupport::GameBuilder game;

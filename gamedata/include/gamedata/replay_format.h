@@ -25,12 +25,29 @@ struct ReplayFormat {
   // before), and the action ids above 0x77 are written one lower than in earlier versions. The
   // build number does not tell: the game start record does (set when it is read).
   bool shiftedActions = false;
+  // From 1.29 a game has 24 player slots: teams 0 to 23 belong to players and the observers (and
+  // referees) sit in team 24; up to 1.28 there are 12 slots and the observers' team is 12. An
+  // unreadable version field: from build 6060, the build of 1.29.
+  bool widePlayers = false;
 };
 
 // The build from which the layout of 1.32 is written.
 constexpr uint16_t kFirstReforgedBuild = 6089;
 
+// The first build of 1.29, the first version with 24 player slots.
+constexpr uint16_t kFirstWidePlayersBuild = 6060;
+
 ReplayFormat FormatOf(uint32_t gameVersion, uint16_t buildNumber);
+
+// The observers' team: 12 up to 1.28, 24 from 1.29 on (where team 12 is a team of players).
+constexpr uint8_t kClassicObserverTeam = 12;
+constexpr uint8_t kWideObserverTeam = 24;
+uint8_t ObserverTeam(const ReplayFormat& format);
+uint8_t ObserverTeam(uint32_t gameVersion, uint16_t buildNumber);
+
+// The number of player slots, and so the highest player id of a player: 12 up to 1.28, 24 from
+// 1.29 on.
+int PlayerSlotCount(const ReplayFormat& format);
 
 // "1.26", "1.30", "1.32", "2.0"; "?" for an unreadable version field.
 std::string VersionText(uint32_t gameVersion);
