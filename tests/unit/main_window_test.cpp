@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "services/command_line.h"
 #include "single_instance.h"
 #include "support/corpus.h"
 #include "support/recording_prompter.h"
@@ -71,6 +73,15 @@ class MainWindowTest : public ::testing::Test {
     auto window = std::make_unique<TForm1>(prompter_, desktop_, argument);
     EXPECT_EQ(window->FormCreate(), expected) << testing::PrintToString(prompter_.Texts());
     return window;
+  }
+
+  // The window started as main() starts it on the command line `words` (after the program name).
+  std::unique_ptr<TForm1> StartOnCommandLine(const std::vector<std::string>& words) {
+    std::vector<const char*> argv{"quorvel"};
+    for (const std::string& word : words)
+      argv.push_back(word.c_str());
+    return Start(StartupResult::Running,
+                 ReadCommandLine(static_cast<int>(argv.size()), argv.data()).startArgument);
   }
 
   static std::string Cell(QTableWidget* grid, int row, int column) {
@@ -220,6 +231,35 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
   EXPECT_FALSE(window->context().Busy);
+}
+
+// A file name is bytes: one that is no UTF-8 reaches the parser as it is, plain or quoted.
+TEST_F(MainWindowTest, AnalysesAReplayWhoseNameIsNotUtf8) {
+  const std::string name = "\xff\xfe-game.w3g";
+  const std::string replay = dir_.File(name);
+  fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "data/samples/sample.w3g", replay);
+  for (const std::string& word : {replay, "\"" + replay + "\""}) {
+    SCOPED_TRACE(word);
+    auto window = StartOnCommandLine({word});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+    EXPECT_TRUE(window->context().IsParsed);
+    EXPECT_EQ(window->context().ReplayPath, replay);
+    QTableWidget* general = window->generalGrid();
+    // Shown with the bytes that are no UTF-8 replaced.
+    EXPECT_EQ(general->horizontalHeaderItem(1)->text(),
+              QString::fromUtf16(u"\uFFFD\uFFFD-game.w3g"));
+    EXPECT_EQ(Info(general, "Версия"), "1.26");
+    EXPECT_EQ(Info(general, "Продолжительность"), "0:2:0");
+    EXPECT_EQ(Column(window->playersGrid(), kColumnName),
+              (std::vector<std::string>{"Alder", "Brisk", "Закрыто", "Закрыто"}));
+    EXPECT_EQ(window->windowTitle(),
+              QFile::decodeName(QByteArray::fromStdString(replay)) + " / Harrier (beta version)");
+    EXPECT_TRUE(window->mainPanel()->isEnabled());
+  }
+  EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
+                .find("Analysis: FileName: " + replay + "\n"),
+            std::string::npos);
 }
 
 TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
