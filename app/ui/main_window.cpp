@@ -399,6 +399,7 @@ void TForm1::Analyse(const std::string& path) {
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
+    ShowMessage(prompter_, kReplayUnreadableText);
     return;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's

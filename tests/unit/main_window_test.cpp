@@ -219,15 +219,16 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   ASSERT_EQ(window->playersGrid()->rowCount(), 4);
 
   window->Analyse(dir_.File("missing.w3g"));
-  EXPECT_TRUE(prompter_.asked.empty());
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
   EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
                 .find("General: Analysis-FileNotExists: " + dir_.File("missing.w3g") + "\n"),
             std::string::npos);
+  EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
 
   testsupport::Bytes damaged = sample;
   damaged[68 + 8 + 4] ^= 0xFF;
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>(2, "Не удается распаковать w3g файл"));
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
   EXPECT_FALSE(window->context().Busy);
@@ -260,6 +261,40 @@ TEST_F(MainWindowTest, AnalysesAReplayWhoseNameIsNotUtf8) {
   EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
                 .find("Analysis: FileName: " + replay + "\n"),
             std::string::npos);
+}
+
+// Whatever keeps a replay of the command line from being analysed, the user is told.
+TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
+  fs::create_directory(dir_.File("folder.w3g"));
+  const std::string missing = dir_.File("\xff\xfe-missing.w3g");
+  const struct {
+    const char* what;
+    std::string word;
+    bool logsMissing;
+  } cases[] = {
+      {"missing", missing, true},
+      {"missing, quoted", "\"" + missing + "\"", true},
+      {"a folder", dir_.File("folder.w3g"), false},
+      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.asked.clear();
+    fs::remove(Program() / "quorvel.log");
+    auto window = StartOnCommandLine({c.word});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(prompter_.asked.size(), 1u) << testing::PrintToString(prompter_.Texts());
+    EXPECT_EQ(prompter_.asked[0].text, "Не удается распаковать w3g файл");
+    EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
+    EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::Ok);
+    EXPECT_FALSE(window->context().IsParsed);
+    EXPECT_EQ(window->generalGrid()->rowCount(), 0);
+    EXPECT_TRUE(window->mainPanel()->isEnabled());
+    EXPECT_FALSE(window->context().Busy);
+    const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+    EXPECT_EQ(log.find("General: Analysis-FileNotExists: " + missing + "\n") != std::string::npos,
+              c.logsMissing);
+  }
 }
 
 TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
