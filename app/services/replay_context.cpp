@@ -13,8 +13,6 @@ namespace {
 // The number of the library's latest parse, counted over all contexts.
 std::atomic<uint64_t> g_parseGeneration{0};
 
-constexpr char kCannotInflate[] = "Не удается распаковать w3g файл";
-
 template <typename Function>
 Function Export(const TQuorvel_Is_Here& context, const char* name) {
   if (!context.ParserModule) return nullptr;
@@ -71,7 +69,7 @@ bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   // header values of the reader are taken; its data is released at once.
   const StandaloneReadResult gate = ReadReplayFile(path);
   if (!gate.replay) {
-    Tell(context, kCannotInflate);
+    Tell(context, kReplayUnreadableText);
     return false;
   }
   const uint32_t gameVersion = gate.replay->GameVersion;

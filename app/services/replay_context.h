@@ -19,6 +19,10 @@ inline constexpr char kParserLibraryFileName[] = "libvantrel.so";
 inline constexpr int32_t kParserMajor = 1;
 inline constexpr int32_t kParserMinor = 23;
 
+// The message of a replay that cannot be analysed: missing, unreadable, not a replay, or with a
+// block that does not inflate.
+inline constexpr char kReplayUnreadableText[] = "Не удается распаковать w3g файл";
+
 // Race label styles: whole names, three letters, one letter, no label.
 enum RaceLabelStyle : int32_t {
   kRaceLabelFull = 0,

@@ -1,19 +1,17 @@
 // The program: one running copy, the main window, the message loop.
 #include <QApplication>
+#include <QBuffer>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "main_window.h"
 #include "qt_prompter.h"
+#include "services/command_line.h"
 #include "single_instance.h"
 
 namespace {
-
-struct Arguments {
-  std::string startArgument;  // the command line after the program name
-  std::string screenshot;     // --screenshot FILE: save a picture of the window and end
-};
 
 // Without a user to answer (a screenshot run): messages go to standard error and every question
 // is answered Yes, so that the window comes up whatever is missing.
@@ -26,15 +24,21 @@ class ConsolePrompter : public Prompter {
   }
 };
 
-Arguments ReadArguments(const QStringList& list) {
-  Arguments arguments;
-  QStringList rest = list.mid(1);
-  if (rest.size() >= 2 && rest[0] == "--screenshot") {
-    arguments.screenshot = rest[1].toStdString();
-    rest = rest.mid(2);
+// Saves `picture` to the file at `path` (its bytes as given) in the format its suffix names.
+bool SavePicture(const QPixmap& picture, const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string format = path.substr(dot + 1);
+  for (char& c : format) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  arguments.startArgument = rest.join(' ').toStdString();
-  return arguments;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format.c_str())) return false;
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.constData(), bytes.size());
+  return static_cast<bool>(file.flush());
 }
 
 }  // namespace
@@ -42,7 +46,9 @@ Arguments ReadArguments(const QStringList& list) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Quorvel");
-  const Arguments arguments = ReadArguments(QApplication::arguments());
+  // The words as the system gave them, after Qt took its own options out of argv: decoding
+  // them (QApplication::arguments()) would lose every byte of a file name that is not UTF-8.
+  const CommandLine arguments = ReadCommandLine(argc, argv);
   QtPrompter windowPrompter;
   ConsolePrompter consolePrompter;
   Prompter& prompter =
@@ -63,7 +69,7 @@ int main(int argc, char* argv[]) {
   if (!arguments.screenshot.empty()) {
     window->show();
     QApplication::processEvents();
-    const bool saved = window->grab().save(QString::fromStdString(arguments.screenshot));
+    const bool saved = SavePicture(window->grab(), arguments.screenshot);
     delete window;
     return saved ? 0 : 1;
   }

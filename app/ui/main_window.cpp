@@ -22,6 +22,7 @@
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "platform/registry.h"
+#include "services/command_line.h"
 #include "services/diagnostics.h"
 #include "services/program_log.h"
 
@@ -66,6 +67,13 @@ constexpr PictureFile kPictures[kPictureCount] = {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// A file path for display only: the bytes in the system's file name encoding. Files are always
+// opened by the bytes themselves; a name that is not valid in that encoding would not come back
+// from this text.
+QString DisplayPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 bool IsFolder(const std::string& path) {
@@ -345,20 +353,17 @@ void TForm1::LoadSkin() {
 }
 
 void TForm1::RunStartArgument() {
-  QUORVEL_PROPERTY& property = *context_->Property;
-  if (startArgument_ == "-autosave") {
-    property.AutoSave = true;
+  const StartRequest request = ReadStartArgument(startArgument_);
+  if (request.kind == StartRequest::Kind::AutoSave) {
+    context_->Property->AutoSave = true;
     startArgument_.clear();
     // The window goes to the tray here.
     showMinimized();
   }
-  if (startArgument_.empty()) return;
+  if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
-  std::string path = startArgument_;
-  // A quoted path, as a file association passes it, loses its first and last character.
-  if (path.front() == '"') path = path.size() >= 2 ? path.substr(1, path.size() - 2) : "";
-  Analyse(path);
-  setWindowTitle(Q(path));
+  Analyse(request.replayPath);
+  setWindowTitle(DisplayPath(request.replayPath));
 }
 
 void TForm1::FormDestroy() {
@@ -394,6 +399,7 @@ void TForm1::Analyse(const std::string& path) {
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
+    ShowMessage(prompter_, kReplayUnreadableText);
     return;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's
@@ -412,7 +418,7 @@ void TForm1::Analyse(const std::string& path) {
   context.Busy = true;
   Lock();
   mapWarning_->hide();
-  setWindowTitle(Q(path));
+  setWindowTitle(DisplayPath(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
 
   const auto finish = [&](bool unlock) {
@@ -509,8 +515,8 @@ void TForm1::Analyse(const std::string& path) {
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {
   generalGrid_->setRowCount(0);
   if (rows.empty()) return;
-  // The first row is the grid's fixed row.
-  generalGrid_->setHorizontalHeaderLabels({tr(rows[0].key.c_str()), Q(rows[0].value)});
+  // The first row is the grid's fixed row: the replay's file name.
+  generalGrid_->setHorizontalHeaderLabels({tr(rows[0].key.c_str()), DisplayPath(rows[0].value)});
   generalGrid_->setRowCount(static_cast<int>(rows.size()) - 1);
   for (size_t i = 1; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) - 1;

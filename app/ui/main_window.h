@@ -36,7 +36,8 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `startArgument` is the command line after the program name.
+  // `startArgument` is the command line after the program name, its bytes as given (see
+  // ReadCommandLine).
   TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument);
   ~TForm1() override;
 
@@ -45,7 +46,8 @@ class TForm1 : public QMainWindow {
   // The shutdown: configuration written back, the held result released, the parser unloaded.
   void FormDestroy();
 
-  // Analyses the replay at `path` and shows it.
+  // Analyses the replay at `path` (the file name's bytes) and shows it. A replay that cannot be
+  // analysed is reported to the user; what is shown stays.
   void Analyse(const std::string& path);
   // Sorts the players grid as the "Сортировка" menu item does.
   void SortPlayers(PlayerSort sort);

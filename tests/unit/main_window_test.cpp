@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "services/command_line.h"
 #include "single_instance.h"
 #include "support/corpus.h"
 #include "support/recording_prompter.h"
@@ -71,6 +73,15 @@ class MainWindowTest : public ::testing::Test {
     auto window = std::make_unique<TForm1>(prompter_, desktop_, argument);
     EXPECT_EQ(window->FormCreate(), expected) << testing::PrintToString(prompter_.Texts());
     return window;
+  }
+
+  // The window started as main() starts it on the command line `words` (after the program name).
+  std::unique_ptr<TForm1> StartOnCommandLine(const std::vector<std::string>& words) {
+    std::vector<const char*> argv{"quorvel"};
+    for (const std::string& word : words)
+      argv.push_back(word.c_str());
+    return Start(StartupResult::Running,
+                 ReadCommandLine(static_cast<int>(argv.size()), argv.data()).startArgument);
   }
 
   static std::string Cell(QTableWidget* grid, int row, int column) {
@@ -208,18 +219,82 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   ASSERT_EQ(window->playersGrid()->rowCount(), 4);
 
   window->Analyse(dir_.File("missing.w3g"));
-  EXPECT_TRUE(prompter_.asked.empty());
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
   EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
                 .find("General: Analysis-FileNotExists: " + dir_.File("missing.w3g") + "\n"),
             std::string::npos);
+  EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
 
   testsupport::Bytes damaged = sample;
   damaged[68 + 8 + 4] ^= 0xFF;
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>(2, "Не удается распаковать w3g файл"));
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
   EXPECT_FALSE(window->context().Busy);
+}
+
+// A file name is bytes: one that is no UTF-8 reaches the parser as it is, plain or quoted.
+TEST_F(MainWindowTest, AnalysesAReplayWhoseNameIsNotUtf8) {
+  const std::string name = "\xff\xfe-game.w3g";
+  const std::string replay = dir_.File(name);
+  fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "data/samples/sample.w3g", replay);
+  for (const std::string& word : {replay, "\"" + replay + "\""}) {
+    SCOPED_TRACE(word);
+    auto window = StartOnCommandLine({word});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+    EXPECT_TRUE(window->context().IsParsed);
+    EXPECT_EQ(window->context().ReplayPath, replay);
+    QTableWidget* general = window->generalGrid();
+    // Shown with the bytes that are no UTF-8 replaced.
+    EXPECT_EQ(general->horizontalHeaderItem(1)->text(),
+              QString::fromUtf16(u"\uFFFD\uFFFD-game.w3g"));
+    EXPECT_EQ(Info(general, "Версия"), "1.26");
+    EXPECT_EQ(Info(general, "Продолжительность"), "0:2:0");
+    EXPECT_EQ(Column(window->playersGrid(), kColumnName),
+              (std::vector<std::string>{"Alder", "Brisk", "Закрыто", "Закрыто"}));
+    EXPECT_EQ(window->windowTitle(),
+              QFile::decodeName(QByteArray::fromStdString(replay)) + " / Harrier (beta version)");
+    EXPECT_TRUE(window->mainPanel()->isEnabled());
+  }
+  EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
+                .find("Analysis: FileName: " + replay + "\n"),
+            std::string::npos);
+}
+
+// Whatever keeps a replay of the command line from being analysed, the user is told.
+TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
+  fs::create_directory(dir_.File("folder.w3g"));
+  const std::string missing = dir_.File("\xff\xfe-missing.w3g");
+  const struct {
+    const char* what;
+    std::string word;
+    bool logsMissing;
+  } cases[] = {
+      {"missing", missing, true},
+      {"missing, quoted", "\"" + missing + "\"", true},
+      {"a folder", dir_.File("folder.w3g"), false},
+      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.asked.clear();
+    fs::remove(Program() / "quorvel.log");
+    auto window = StartOnCommandLine({c.word});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(prompter_.asked.size(), 1u) << testing::PrintToString(prompter_.Texts());
+    EXPECT_EQ(prompter_.asked[0].text, "Не удается распаковать w3g файл");
+    EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
+    EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::Ok);
+    EXPECT_FALSE(window->context().IsParsed);
+    EXPECT_EQ(window->generalGrid()->rowCount(), 0);
+    EXPECT_TRUE(window->mainPanel()->isEnabled());
+    EXPECT_FALSE(window->context().Busy);
+    const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+    EXPECT_EQ(log.find("General: Analysis-FileNotExists: " + missing + "\n") != std::string::npos,
+              c.logsMissing);
+  }
 }
 
 TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {

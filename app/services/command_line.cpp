@@ -1,0 +1,32 @@
+#include "command_line.h"
+
+#include <string_view>
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  int first = 1;
+  if (argc >= 3 && std::string_view(argv[1]) == "--screenshot") {
+    line.screenshot = argv[2];
+    first = 3;
+  }
+  for (int i = first; i < argc; ++i) {
+    if (i > first) line.startArgument += ' ';
+    line.startArgument += argv[i];
+  }
+  return line;
+}
+
+StartRequest ReadStartArgument(const std::string& argument) {
+  StartRequest request;
+  if (argument.empty()) return request;
+  if (argument == "-autosave") {
+    request.kind = StartRequest::Kind::AutoSave;
+    return request;
+  }
+  request.kind = StartRequest::Kind::Replay;
+  request.replayPath = argument;
+  if (argument.front() == '"') {
+    request.replayPath = argument.size() >= 2 ? argument.substr(1, argument.size() - 2) : "";
+  }
+  return request;
+}
