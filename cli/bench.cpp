@@ -143,7 +143,7 @@ int Bench(const std::vector<std::string>& given, unsigned rounds) {
   };
   const auto scanOn = [&files](unsigned jobs) {
     return [&files, jobs] {
-      ScanFiles(files, ScanRequest{jobs, false}, [](size_t, const std::string&) {});
+      ScanFiles(files, ScanRequest{jobs, false}, [](size_t, const ScanLine&) {});
     };
   };
   const auto inflateAll = [&files](vantrel::BlockReader::Inflation inflation) {

@@ -386,21 +386,29 @@ int ScanPaths(const std::vector<const char*>& arguments) {
     std::fputs("quorvel-cli scan: no folder or file given\n", stderr);
     return 2;
   }
-  const std::vector<std::string> files =
-      quorvel::cli::FindReplays({options.arguments.begin(), options.arguments.end()});
+  // A folder that cannot be read may hide replays: it is named, and the scan is not complete.
+  bool complete = true;
+  const std::vector<std::string> files = quorvel::cli::FindReplays(
+      {options.arguments.begin(), options.arguments.end()},
+      [&](const std::string& folder, int error) {
+        std::fprintf(stderr, "quorvel-cli scan: cannot read folder %s: %s\n", folder.c_str(),
+                     std::strerror(error));
+        complete = false;
+      });
   const unsigned jobs =
       options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   // Progress only for a person watching: standard output stays the lines alone.
   const bool progress = isatty(STDERR_FILENO) != 0;
   quorvel::cli::ScanFiles(files, quorvel::cli::ScanRequest{jobs, options.quick},
-                          [&](size_t index, const std::string& line) {
-                            std::printf("%s\n", line.c_str());
+                          [&](size_t index, const quorvel::cli::ScanLine& line) {
+                            std::printf("%s\n", line.text.c_str());
+                            complete = complete && line.complete;
                             if (progress)
                               std::fprintf(stderr, "\r%zu/%zu", index + 1, files.size());
                           });
   if (progress && !files.empty()) std::fputs("\n", stderr);
   std::fflush(stdout);
-  return 0;
+  return complete ? 0 : 1;
 }
 
 int RunBench(const std::vector<const char*>& arguments) {

@@ -10,7 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "json_output.h"
+#include "platform/folder_walk.h"
 #include "replay_parser.h"
 
 namespace fs = std::filesystem;
@@ -33,51 +36,73 @@ std::string Identity(const fs::path& path) {
   return error ? path.lexically_normal().string() : canonical.string();
 }
 
-}  // namespace
+// The replays of the folders walked and the files given, each once (the first path that reaches
+// it). Every folder is listed once, one at a time, however deep the tree; one that cannot be read
+// is reported and the walk goes on.
+class ReplayCollector : public platform::FolderVisitor {
+ public:
+  explicit ReplayCollector(const UnreadableFolder& unreadable) : unreadable_(unreadable) {}
 
-std::vector<std::string> FindReplays(const std::vector<std::string>& paths) {
-  std::vector<std::string> found;
-  std::set<std::string> seen;
-  const auto add = [&](const fs::path& path) {
-    if (seen.insert(Identity(path)).second) found.push_back(path.string());
-  };
-  for (const std::string& given : paths) {
-    std::error_code error;
-    if (!fs::is_directory(given, error)) {
-      add(given);
-      continue;
-    }
-    // Unreadable folders are passed over: a scan reports replays, not the state of the disk.
-    fs::recursive_directory_iterator it(given, fs::directory_options::skip_permission_denied,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError) && IsReplayName(it->path())) add(it->path());
+  void Add(const fs::path& path) {
+    if (seen_.insert(Identity(path)).second) found_.push_back(path.string());
+  }
+  std::vector<std::string> Sorted() {
+    std::sort(found_.begin(), found_.end());
+    return std::move(found_);
+  }
+
+  bool Enter(const std::string&) override { return true; }
+  void Items(const std::string& folder, const std::vector<platform::FoundItem>& items) override {
+    for (const platform::FoundItem& item : items) {
+      if (S_ISREG(item.mode) && IsReplayName(item.name)) Add(folder + item.name);
     }
   }
-  std::sort(found.begin(), found.end());
-  return found;
+  void Unreadable(const std::string& folder, int error) override {
+    if (unreadable_) unreadable_(folder, error);
+  }
+
+ private:
+  const UnreadableFolder& unreadable_;
+  std::set<std::string> seen_;
+  std::vector<std::string> found_;
+};
+
+}  // namespace
+
+std::vector<std::string> FindReplays(const std::vector<std::string>& paths,
+                                     const UnreadableFolder& unreadable) {
+  ReplayCollector collector(unreadable);
+  for (const std::string& given : paths) {
+    std::error_code error;
+    if (fs::is_directory(given, error)) {
+      platform::WalkFolders(given, collector);
+    } else {
+      collector.Add(given);
+    }
+  }
+  return collector.Sorted();
 }
 
-std::string ScanFile(vantrel::ReplayParser& parser, const std::string& file, bool quick) {
+ScanLine ScanFile(vantrel::ReplayParser& parser, const std::string& file, bool quick) {
   GeneralInfo info{};
   ParserData request{};
   request.GeneralInfo = &info;
   request.ParseMode = quick ? VANTREL_PARSE_GAME_START : VANTREL_PARSE_FULL;
   Json line = Json::object();
   line["file"] = file;
-  if (parser.ParseReplay(&request, file.c_str())) {
+  const bool parsed = parser.ParseReplay(&request, file.c_str());
+  if (parsed) {
     line.update(ScanRecord(info, quick));
   } else {
     line["error"] = FailureText(info);
   }
-  return JsonLine(line);
+  return ScanLine{JsonLine(line), parsed && info.ErrorText == nullptr};
 }
 
 void ScanFiles(const std::vector<std::string>& files, const ScanRequest& request,
-               const std::function<void(size_t, const std::string&)>& emit) {
+               const std::function<void(size_t, const ScanLine&)>& emit) {
   const size_t jobs = std::clamp<size_t>(request.jobs, 1, std::max<size_t>(files.size(), 1));
-  std::vector<std::optional<std::string>> lines(files.size());
+  std::vector<std::optional<ScanLine>> lines(files.size());
   std::mutex mutex;
   std::condition_variable done;
   std::atomic<size_t> next{0};
@@ -85,7 +110,7 @@ void ScanFiles(const std::vector<std::string>& files, const ScanRequest& request
   const auto work = [&] {
     vantrel::ReplayParser parser;
     for (size_t i = next++; i < files.size(); i = next++) {
-      std::string line = ScanFile(parser, files[i], request.quick);
+      ScanLine line = ScanFile(parser, files[i], request.quick);
       {
         const std::lock_guard lock(mutex);
         lines[i] = std::move(line);
@@ -98,7 +123,7 @@ void ScanFiles(const std::vector<std::string>& files, const ScanRequest& request
     workers.emplace_back(work);
 
   for (size_t i = 0; i < files.size(); ++i) {
-    std::string line;
+    ScanLine line;
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return lines[i].has_value(); });

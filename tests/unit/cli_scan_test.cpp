@@ -2,14 +2,21 @@
 // whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "replay_parser.h"
 #include "replay_scan.h"
+#include "support/deep_tree.h"
 #include "support/game_builder.h"
 #include "support/replay_writer.h"
 #include "support/sample_replay.h"
@@ -73,15 +80,16 @@ TEST_F(ScanFolder, LinesAreThoseOfOneByOneParsingForAnyNumberOfJobs) {
     std::vector<std::string> alone;
     for (const std::string& file : files) {
       vantrel::ReplayParser parser;
-      alone.push_back(quorvel::cli::ScanFile(parser, file, quick));
+      alone.push_back(quorvel::cli::ScanFile(parser, file, quick).text);
     }
     for (const unsigned jobs : {1u, 2u, 4u}) {
       SCOPED_TRACE("jobs " + std::to_string(jobs) + (quick ? ", quick" : ""));
       std::vector<std::string> lines;
-      quorvel::cli::ScanFiles(files, {jobs, quick}, [&](size_t index, const std::string& line) {
-        EXPECT_EQ(index, lines.size());
-        lines.push_back(line);
-      });
+      quorvel::cli::ScanFiles(files, {jobs, quick},
+                              [&](size_t index, const quorvel::cli::ScanLine& line) {
+                                EXPECT_EQ(index, lines.size());
+                                lines.push_back(line.text);
+                              });
       EXPECT_EQ(lines, alone);
     }
   }
@@ -90,8 +98,11 @@ TEST_F(ScanFolder, LinesAreThoseOfOneByOneParsingForAnyNumberOfJobs) {
   std::vector<nlohmann::json> lines;
   for (const std::string& file : files) {
     vantrel::ReplayParser parser;
-    lines.push_back(nlohmann::json::parse(quorvel::cli::ScanFile(parser, file, false)));
+    const quorvel::cli::ScanLine line = quorvel::cli::ScanFile(parser, file, false);
+    lines.push_back(nlohmann::json::parse(line.text));
     EXPECT_EQ(lines.back()["file"], file);
+    // A file read completely has no error; one that failed or stopped has (and fails the scan).
+    EXPECT_EQ(line.complete, !lines.back().contains("error")) << file;
   }
   const nlohmann::json& sample = lines[0];
   EXPECT_EQ(sample["version"], "1.26");
@@ -120,11 +131,78 @@ TEST_F(ScanFolder, LinesAreThoseOfOneByOneParsingForAnyNumberOfJobs) {
                "ai_strength": 2, "apm": null, "winner": null, "result": "win"}])"));
   vantrel::ReplayParser parser;
   const nlohmann::json quick =
-      nlohmann::json::parse(quorvel::cli::ScanFile(parser, files[6], true));
+      nlohmann::json::parse(quorvel::cli::ScanFile(parser, files[6], true).text);
   EXPECT_EQ(quick["players"][2], nlohmann::json::parse(R"(
               {"id": null, "name": "Computer", "team": 1, "race": "Orc", "computer": true,
                "ai_strength": 2})"));
   EXPECT_EQ(quick["players"][0].count("result"), 0u);
+}
+
+TEST_F(ScanFolder, FoldersThatCannotBeReadAreReportedAndTheSearchGoesOn) {
+  // A chain of folders deeper than a path can reach: the first level too deep is reported, and
+  // the replays beside the chain are still found.
+  MakeDeepTree(dir_.File("sub"), 300, "bottom.w3g", SampleReplay());
+  std::vector<std::pair<std::string, int>> unreadable;
+  const std::vector<std::string> found = quorvel::cli::FindReplays(
+      {dir_.path(), dir_.File("missing")},
+      [&](const std::string& folder, int error) { unreadable.emplace_back(folder, error); });
+  RemoveDeepTree(dir_.File("sub"), "bottom.w3g");
+  std::vector<std::string> expected = files_;
+  expected.push_back(dir_.File("missing"));  // a given path is read whatever it is
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].second, ENAMETOOLONG);
+  EXPECT_EQ(unreadable[0].first.rfind(dir_.File("sub/") + kDeepLevel + "/", 0), 0u);
+}
+
+// Runs the built quorvel-cli with `arguments` (each put in single quotes); its exit status, its
+// standard output and what it wrote to standard error.
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& arguments) {
+  std::string command = std::string("'") + QUORVEL_PROGRAM_DIR + "/quorvel-cli'";
+  for (const std::string& argument : arguments)
+    command += " '" + argument + "'";
+  command += " 2>'" + dir.File("stderr.txt") + "'";
+  CliRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    run.out.append(buffer, read);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = ReadText(dir.File("stderr.txt"));
+  return run;
+}
+
+TEST(ScanExitStatus, OneWhenAFileOrAFolderWasNotReadAfterEveryLine) {
+  TempDir dir;
+  for (const char* folder : {"good", "bad", "deep"})
+    std::filesystem::create_directories(dir.File(folder));
+  dir.Write("good/a.w3g", SampleReplay());
+  dir.Write("bad/b.w3g", {});
+  dir.Write("bad/c.w3g", SampleReplay());
+  MakeDeepTree(dir.File("deep"), 300, "bottom.w3g", {});
+
+  const CliRun good = RunCli(dir, {"scan", dir.File("good")});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), 1);
+
+  const CliRun bad = RunCli(dir, {"scan", "--jobs", "2", dir.File("bad")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 2);  // every line all the same
+
+  const CliRun deep = RunCli(dir, {"scan", dir.File("deep"), dir.File("good")});
+  RemoveDeepTree(dir.File("deep"), "bottom.w3g");
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_EQ(std::count(deep.out.begin(), deep.out.end(), '\n'), 1);
+  EXPECT_EQ(deep.err.rfind("quorvel-cli scan: cannot read folder " + dir.File("deep/"), 0), 0u)
+      << deep.err;
+  EXPECT_NE(deep.err.find(": File name too long\n"), std::string::npos) << deep.err;
 }
 
 }  // namespace
