@@ -326,8 +326,10 @@ void IniText(const uint8_t* data, size_t size) {
     }
     file.ReadInteger(kConfigurationSection, key, 10);
   }
-  file.Write(kConfigurationSection, "Quorvel_DeleteDays", " 12 ");
-  if (file.Read(kConfigurationSection, "Quorvel_DeleteDays") != " 12 ") __builtin_trap();
+  // A file that was not read completely refuses every write and keeps its values.
+  const bool written = file.Write(kConfigurationSection, "Quorvel_DeleteDays", " 12 ");
+  if (written == file.incomplete().has_value()) __builtin_trap();
+  if (written && file.Read(kConfigurationSection, "Quorvel_DeleteDays") != " 12 ") __builtin_trap();
   std::remove(path.c_str());
 }
 

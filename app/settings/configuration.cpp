@@ -7,6 +7,7 @@
 #include "platform/program_dir.h"
 #include "platform/registry.h"
 #include "platform/wine_registry.h"
+#include "services/program_log.h"
 
 namespace {
 
@@ -166,12 +167,17 @@ void ReadConfiguration(P& property) {
   }
 }
 
-bool WriteConfiguration(P& property) {
+bool WriteConfiguration(P& property, CLog* log) {
   if (!property.IniFile) {
     property.IniFile =
         std::make_shared<IniFile>(platform::ProgramDirectory() + kConfigurationFileName);
   }
   IniFile& file = *property.IniFile;
+  if (const std::optional<std::string>& reason = file.incomplete()) {
+    LogPrintf(log, "Configuration: %s was not read completely (%s), it is not saved.\n",
+              std::filesystem::path(file.path()).filename().c_str(), reason->c_str());
+    return false;
+  }
   bool written = true;
   for (const Key& key : kKeys) {
     written &= std::visit(

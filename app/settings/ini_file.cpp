@@ -1,8 +1,15 @@
 #include "ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -52,6 +59,53 @@ std::string Quoted(std::string_view value) {
   return "\"" + std::string(value) + "\"";
 }
 
+struct FileText {
+  std::string bytes;
+  std::optional<std::string> incomplete;  // why `bytes` is not the whole file
+};
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+// Reads the file at `path`, at most `limit` bytes of it; a missing file is an empty one. The
+// configuration file is opened nowhere else.
+FileText ReadFileText(const std::string& path, size_t limit) {
+  FileText result;
+  // Not blocking: a pipe or a device in the file's place is refused below rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) result.incomplete = "cannot be opened: " + ErrorText(errno);
+    return result;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.incomplete = "not a regular file";
+    return result;
+  }
+  result.bytes.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), limit));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result.incomplete = "read error: " + ErrorText(errno);
+      break;
+    }
+    if (count == 0) break;
+    const size_t room = limit - result.bytes.size();
+    if (static_cast<size_t>(count) > room) {
+      result.bytes.append(buffer, room);
+      result.incomplete = "larger than " + std::to_string(limit >> 20) + " MiB";
+      break;
+    }
+    result.bytes.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(fd);
+  return result;
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseInteger(std::string_view text) {
@@ -66,12 +120,11 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::ifstream file(path_, std::ios::binary);
-  if (!file) return;
-  std::string content(kMaxFileSize, '\0');
-  file.read(content.data(), static_cast<std::streamsize>(content.size()));
-  content.resize(static_cast<size_t>(file.gcount()));
-  std::string_view rest = content;
+  FileText file = ReadFileText(path_, kMaxFileSize);
+  incomplete_ = std::move(file.incomplete);
+  std::string_view rest = file.bytes;
+  // The text after the last line break of a file that goes on may be a line cut in half.
+  if (incomplete_) rest = rest.substr(0, rest.rfind('\n') + 1);
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
 
   std::string section;
@@ -122,7 +175,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 }
 
 bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (incomplete_ || value.find_first_of("\r\n") != std::string_view::npos) return false;
   const std::vector<Line> kept = lines_;
   const std::string text = std::string(key) + "=" + Quoted(value);
   const int index = FindKey(section, key);

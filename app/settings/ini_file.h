@@ -10,6 +10,9 @@
 // are dropped, and a value enclosed in double quotes loses them. Everything else in the file
 // (comments, other sections, other keys, their order) is kept when a value is written.
 //
+// A file that could not be read completely (larger than kMaxFileSize, a read error, not a regular
+// file) is never written: writing it would lose what was not read.
+//
 // Each write goes to the file at once. A value that would not read back as it is (leading or
 // trailing blanks, enclosing quotes) is written in double quotes, so every single-line text
 // round-trips.
@@ -18,10 +21,13 @@ class IniFile {
   // Files larger than this are read only up to it: a configuration file is a few kilobytes.
   static constexpr size_t kMaxFileSize = 4u << 20;
 
-  // Reads `path` (a missing or unreadable file is an empty one).
+  // Reads `path` (a missing file is an empty one).
   explicit IniFile(std::string path);
 
   const std::string& path() const { return path_; }
+  // Why the file was not read completely ("larger than 4 MiB", "read error: ..."), or nothing
+  // when it was. What was read is kept, less a last line that may be cut, but every write fails.
+  const std::optional<std::string>& incomplete() const { return incomplete_; }
 
   // The value of `key` in `section`, or nothing when the key is not there.
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
@@ -31,8 +37,8 @@ class IniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
   // Sets the value (adding the section and the key at their ends when missing) and writes the
-  // file. False when the file cannot be written or the value holds a line break; the value in
-  // memory is unchanged then.
+  // file. False when the file cannot be written, was not read completely or the value holds a
+  // line break; the value in memory is unchanged then.
   bool Write(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
@@ -50,6 +56,7 @@ class IniFile {
 
   std::string path_;
   std::vector<Line> lines_;
+  std::optional<std::string> incomplete_;
 };
 
 // Parses a whole decimal integer (an optional sign, digits, surrounding blanks allowed) that fits

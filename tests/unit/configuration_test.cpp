@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "gamedata/log.h"
 #include "platform/registry.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::LogMessages;
 using testsupport::ReadText;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
@@ -228,6 +230,35 @@ TEST_F(ConfigurationTest, TheDefaultActionDiffersFromMissingKeysWhereAsked) {
   const std::string text = ReadText(Ini());
   EXPECT_NE(text.find("\nReplaysFolder=AUTO\n"), std::string::npos);
   EXPECT_NE(text.find("\nSort_Directory=\n"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, AFileNotReadCompletelyIsNotSaved) {
+  InstallGame();
+  // Far over the reader's bound, with a section at its end that the reader never sees.
+  dir_.WriteSparse("program/Quorvel.ini", "[Quorvel]\nSkinName=Mine\nQuorvel_DeleteDays=3\n",
+                   4 * IniFile::kMaxFileSize, "\n[Tail]\nKeepMe=1\n");
+  const std::string bytes = ReadText(Ini());
+  CLog log(dir_.File("quorvel.log").c_str());
+
+  // The program goes on with what was read.
+  QUORVEL_PROPERTY p = Read();
+  EXPECT_EQ(p.SkinName, "Mine");
+  EXPECT_EQ(p.Quorvel_DeleteDays, 3);
+  // A changed setting, the options dialog's defaults, and a record that opens the file anew.
+  p.SkinName = "Other";
+  EXPECT_FALSE(WriteConfiguration(p, &log));
+  ApplyDefaultAction(p);
+  EXPECT_FALSE(WriteConfiguration(p, &log));
+  QUORVEL_PROPERTY reopened = p;
+  reopened.IniFile.reset();
+  EXPECT_FALSE(WriteConfiguration(reopened, &log));
+
+  // Compared as a whole, not printed: the file is megabytes long.
+  EXPECT_TRUE(ReadText(Ini()) == bytes);
+  EXPECT_FALSE(std::filesystem::exists(Ini() + ".new"));
+  const std::string line =
+      "Configuration: Quorvel.ini was not read completely (larger than 4 MiB), it is not saved.\n";
+  EXPECT_EQ(LogMessages(dir_.File("quorvel.log")), std::vector<std::string>(3, line));
 }
 
 TEST_F(ConfigurationTest, WithoutTheGameTheKeyIsCreatedAndTheFolderIsEmpty) {

@@ -1,6 +1,10 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "support/temp_dir.h"
 
@@ -104,6 +108,77 @@ TEST(IniFile, AValueWithALineBreakOrAnUnwritableFileIsNotWritten) {
   IniFile nowhere(dir.File("missing/folder/a.ini"));
   EXPECT_FALSE(nowhere.Write("S", "K", "v"));
   EXPECT_EQ(nowhere.Read("S", "K"), std::nullopt);
+}
+
+TEST(IniFile, AFileNotReadCompletelyIsNeverWritten) {
+  constexpr size_t kBound = IniFile::kMaxFileSize;
+  const std::string head = "[S]\nK=old\n";
+  // `size` bytes whose last line "Cut=xxx..." ends at the end of the file.
+  const auto filled = [&](size_t size) {
+    return TextBytes(head + "Cut=" + std::string(size - head.size() - 5, 'x') + "\n");
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // makes the file and gives its path
+    std::optional<std::string> incomplete;
+    std::optional<std::string> k;    // K as read
+    std::optional<std::string> cut;  // Cut as read
+  };
+  const Case cases[] = {
+      {"as large as the bound",
+       [&](const TempDir& dir) { return dir.Write("a.ini", filled(kBound)); }, std::nullopt, "old",
+       std::string(kBound - head.size() - 5, 'x')},
+      // The line that goes on past the bound is not read cut in half.
+      {"a byte over the bound",
+       [&](const TempDir& dir) { return dir.Write("a.ini", filled(kBound + 1)); },
+       "larger than 4 MiB", "old", std::nullopt},
+      {"far over the bound",
+       [&](const TempDir& dir) {
+         return dir.WriteSparse("a.ini", head, 4 * kBound, "\n[Tail]\nKeepMe=1\n");
+       },
+       "larger than 4 MiB", "old", std::nullopt},
+      {"a pipe",
+       [](const TempDir& dir) {
+         const std::string path = dir.File("a.ini");
+         if (mkfifo(path.c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo";
+         return path;
+       },
+       "not a regular file", std::nullopt, std::nullopt},
+      // Reading the process's memory at address 0 fails.
+      {"a read error", [](const TempDir&) { return std::string("/proc/self/mem"); },
+       "read error: Input/output error", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = c.make(dir);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0) << c.name;
+    const bool ours = S_ISREG(before.st_mode) && path.starts_with(dir.path());
+    const std::string bytes = ours ? ReadText(path) : "";
+
+    IniFile file(path);
+    EXPECT_EQ(file.incomplete(), c.incomplete) << c.name;
+    EXPECT_EQ(file.Read("S", "K"), c.k) << c.name;
+    EXPECT_EQ(file.Read("S", "Cut"), c.cut) << c.name;
+    EXPECT_EQ(file.Read("Tail", "KeepMe"), std::nullopt) << c.name;
+
+    EXPECT_EQ(file.Write("S", "K", "new"), !c.incomplete) << c.name;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0) << c.name;
+    if (c.incomplete) {
+      EXPECT_EQ(file.Read("S", "K"), c.k) << c.name;
+      EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+      EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+      // Compared as a whole, not printed: the file may be megabytes long.
+      EXPECT_TRUE(!ours || ReadText(path) == bytes) << c.name;
+    } else {
+      std::string expected = bytes;
+      expected.replace(expected.find("K=old"), 5, "K=new");
+      EXPECT_EQ(file.Read("S", "K"), "new") << c.name;
+      EXPECT_TRUE(ReadText(path) == expected) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".new")) << c.name;
+  }
 }
 
 }  // namespace
