@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(kBlanks);
@@ -125,7 +126,14 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::string_view rest = file.bytes;
   // The text after the last line break of a file that goes on may be a line cut in half.
   if (incomplete_) rest = rest.substr(0, rest.rfind('\n') + 1);
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  if (rest.starts_with(kByteOrderMark)) {
+    rest.remove_prefix(kByteOrderMark.size());
+    byteOrderMark_ = true;
+  }
+  if (const size_t end = rest.find('\n');
+      end != std::string_view::npos && end > 0 && rest[end - 1] == '\r') {
+    lineBreak_ = "\r\n";
+  }
 
   std::string section;
   while (!rest.empty()) {
@@ -217,8 +225,9 @@ bool IniFile::Save() const {
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file) return false;
+    if (byteOrderMark_) file << kByteOrderMark;
     for (const Line& line : lines_)
-      file << line.text << '\n';
+      file << line.text << lineBreak_;
     file.flush();
     if (!file) {
       file.close();

@@ -10,6 +10,9 @@
 // are dropped, and a value enclosed in double quotes loses them. Everything else in the file
 // (comments, other sections, other keys, their order) is kept when a value is written.
 //
+// Writing keeps the file's line breaks (those of its first line, CR LF or LF; LF in a new file)
+// and a leading UTF-8 byte-order mark.
+//
 // A file that could not be read completely (larger than kMaxFileSize, a read error, not a regular
 // file) is never written: writing it would lose what was not read.
 //
@@ -57,6 +60,8 @@ class IniFile {
   std::string path_;
   std::vector<Line> lines_;
   std::optional<std::string> incomplete_;
+  bool byteOrderMark_ = false;
+  std::string_view lineBreak_ = "\n";
 };
 
 // Parses a whole decimal integer (an optional sign, digits, surrounding blanks allowed) that fits

@@ -232,6 +232,42 @@ TEST_F(ConfigurationTest, TheDefaultActionDiffersFromMissingKeysWhereAsked) {
   EXPECT_NE(text.find("\nSort_Directory=\n"), std::string::npos);
 }
 
+TEST_F(ConfigurationTest, SavingKeepsLineBreaksAndTheByteOrderMark) {
+  InstallGame();
+  const std::string delivered = ReadText(QUORVEL_SOURCE_DIR "/data/Quorvel.ini");
+  const auto withBreaks = [](std::string text, const std::string& lineBreak) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+      text.replace(at, 1, lineBreak);
+      at += lineBreak.size();
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string mark;
+    std::string lineBreak;
+  };
+  const Case cases[] = {
+      {"LF", "", "\n"},
+      {"CR LF", "", "\r\n"},
+      {"mark, LF", "\xEF\xBB\xBF", "\n"},
+      {"mark, CR LF", "\xEF\xBB\xBF", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.mark + withBreaks("; mine\n" + delivered + "[Other]\nKey=1\n", c.lineBreak));
+    QUORVEL_PROPERTY p = Read();
+    p.SkinName = "Other";
+    ASSERT_TRUE(WriteConfiguration(p)) << c.name;
+    // The changed key, and the two keys the delivered file leaves out at the section's end.
+    std::string expected = "; mine\n" + delivered + "[Other]\nKey=1\n";
+    expected.replace(expected.find("SkinName=GrayPlastic"), 20, "SkinName=Other");
+    expected.insert(expected.find("[Other]"),
+                    "Last_Directory=" + Game() + "/replay\nSort_Directory=" + Game() + "/replay\n");
+    EXPECT_EQ(ReadText(Ini()), c.mark + withBreaks(expected, c.lineBreak)) << c.name;
+    EXPECT_EQ(Read().SkinName, "Other") << c.name;
+  }
+}
+
 TEST_F(ConfigurationTest, AFileNotReadCompletelyIsNotSaved) {
   InstallGame();
   // Far over the reader's bound, with a section at its end that the reader never sees.

@@ -110,6 +110,38 @@ TEST(IniFile, AValueWithALineBreakOrAnUnwritableFileIsNotWritten) {
   EXPECT_EQ(nowhere.Read("S", "K"), std::nullopt);
 }
 
+TEST(IniFile, WritingKeepsLineBreaksAndTheByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: there is no file
+    std::string after;                  // once K is changed and N added
+  };
+  const Case cases[] = {
+      {"LF", "; c\n[S]\nK=old\n", "; c\n[S]\nK=new\nN=added\n"},
+      {"CR LF", "; c\r\n[S]\r\nK=old\r\n", "; c\r\n[S]\r\nK=new\r\nN=added\r\n"},
+      {"mark, LF", bom + "[S]\nK=old\n", bom + "[S]\nK=new\nN=added\n"},
+      {"mark, CR LF, no break at the end", bom + "[S]\r\nK=old",
+       bom + "[S]\r\nK=new\r\nN=added\r\n"},
+      // Mixed breaks become those of the first line.
+      {"CR LF, then LF", "[S]\r\nK=old\nM=1\n", "[S]\r\nK=new\r\nM=1\r\nN=added\r\n"},
+      {"no file", std::nullopt, "[S]\nK=new\nN=added\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path =
+        c.before ? dir.Write("a.ini", TextBytes(*c.before)) : dir.File("a.ini");
+    IniFile file(path);
+    ASSERT_TRUE(file.Write("S", "K", "new")) << c.name;
+    ASSERT_TRUE(file.Write("S", "N", "added")) << c.name;
+    EXPECT_EQ(ReadText(path), c.after) << c.name;
+    // The mark is no part of the first line when read again.
+    const IniFile again(path);
+    EXPECT_EQ(again.Read("S", "K"), "new") << c.name;
+    EXPECT_EQ(again.Read("S", "N"), "added") << c.name;
+  }
+}
+
 TEST(IniFile, AFileNotReadCompletelyIsNeverWritten) {
   constexpr size_t kBound = IniFile::kMaxFileSize;
   const std::string head = "[S]\nK=old\n";
