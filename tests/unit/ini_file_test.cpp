@@ -110,6 +110,42 @@ TEST(IniFile, AValueWithALineBreakOrAnUnwritableFileIsNotWritten) {
   EXPECT_EQ(nowhere.Read("S", "K"), std::nullopt);
 }
 
+TEST(IniFile, AWriteReplacesTheFileWholeKeepingItsModeAndLink) {
+  for (const bool throughLink : {false, true}) {
+    TempDir dir;
+    const std::string target = dir.Write("a.ini", TextBytes("[S]\nK=old\n"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink("a.ini", dir.File("link.ini"));
+    // A temporary file left behind by a save that was cut short.
+    dir.Write("a.ini.new", TextBytes("[S]\nK=half"));
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    IniFile file(throughLink ? dir.File("link.ini") : target);
+    ASSERT_TRUE(file.Write("S", "K", "new")) << throughLink;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini"))) << throughLink;
+    EXPECT_EQ(ReadText(target), "[S]\nK=new\n") << throughLink;
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u) << throughLink;
+    // Renamed over the old file rather than rewritten in place.
+    EXPECT_NE(after.st_ino, before.st_ino) << throughLink;
+    EXPECT_FALSE(std::filesystem::exists(target + ".new")) << throughLink;
+  }
+}
+
+TEST(IniFile, AWriteThatFailsLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::string path = dir.Write("a.ini", TextBytes("[S]\nK=old\n"));
+  // The temporary file cannot be made: a folder holds its name.
+  std::filesystem::create_directories(path + ".new/inside");
+  IniFile file(path);
+  EXPECT_FALSE(file.Write("S", "K", "new"));
+  EXPECT_EQ(file.Read("S", "K"), "old");
+  EXPECT_EQ(ReadText(path), "[S]\nK=old\n");
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".new/inside"));
+}
+
 TEST(IniFile, WritingKeepsLineBreaksAndTheByteOrderMark) {
   const std::string bom = "\xEF\xBB\xBF";
   struct Case {
