@@ -178,28 +178,27 @@ bool WriteConfiguration(P& property, CLog* log) {
               std::filesystem::path(file.path()).filename().c_str(), reason->c_str());
     return false;
   }
-  bool written = true;
+  // All keys in one write of the file.
+  std::vector<std::pair<std::string, std::string>> values;
   for (const Key& key : kKeys) {
-    written &= std::visit(
-        Overloaded{
-            [&](const TextKey& text) {
-              std::string value = property.*text.field;
-              if (text.field == &P::ReplaysFolder &&
-                  value == GameReplaysFolder(property.WarcraftFolder)) {
-                value = kAutoReplaysFolder;
-              }
-              return file.Write(kConfigurationSection, key.name, value);
+    values.emplace_back(
+        key.name,
+        std::visit(
+            Overloaded{
+                [&](const TextKey& text) {
+                  std::string value = property.*text.field;
+                  if (text.field == &P::ReplaysFolder &&
+                      value == GameReplaysFolder(property.WarcraftFolder)) {
+                    value = kAutoReplaysFolder;
+                  }
+                  return value;
+                },
+                [&](const IntegerKey& integer) { return std::to_string(property.*integer.field); },
+                [&](const BoolKey& flag) { return std::string(property.*flag.field ? "1" : "0"); },
             },
-            [&](const IntegerKey& integer) {
-              return file.WriteInteger(kConfigurationSection, key.name, property.*integer.field);
-            },
-            [&](const BoolKey& flag) {
-              return file.WriteBool(kConfigurationSection, key.name, property.*flag.field);
-            },
-        },
-        key.value);
+            key.value));
   }
-  return written;
+  return file.WriteValues(kConfigurationSection, values);
 }
 
 void ApplyDefaultAction(P& property) {

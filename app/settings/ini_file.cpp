@@ -224,32 +224,46 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  if (incomplete_ || value.find_first_of("\r\n") != std::string_view::npos) return false;
-  const std::vector<Line> kept = lines_;
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
   const std::string text = std::string(key) + "=" + Quoted(value);
   const int index = FindKey(section, key);
   if (index >= 0) {
     lines_[static_cast<size_t>(index)].text = text;
-  } else {
-    // After the last line of the section, or in a new section at the end of the file.
-    int last = -1;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (SameName(lines_[i].section, section) && !Trim(lines_[i].text).empty()) {
-        last = static_cast<int>(i);
-      }
-    }
-    if (last < 0) {
-      lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), true});
-      last = static_cast<int>(lines_.size()) - 1;
-    }
-    lines_.insert(lines_.begin() + last + 1, Line{text, lines_[static_cast<size_t>(last)].section});
+    return true;
   }
+  // After the last line of the section, or in a new section at the end of the file.
+  int last = -1;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (SameName(lines_[i].section, section) && !Trim(lines_[i].text).empty()) {
+      last = static_cast<int>(i);
+    }
+  }
+  if (last < 0) {
+    lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), true});
+    last = static_cast<int>(lines_.size()) - 1;
+  }
+  lines_.insert(lines_.begin() + last + 1, Line{text, lines_[static_cast<size_t>(last)].section});
+  return true;
+}
+
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  if (incomplete_ || value.find_first_of("\r\n") != std::string_view::npos) return false;
+  return WriteValues(section, {{std::string(key), std::string(value)}});
+}
+
+bool IniFile::WriteValues(std::string_view section,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
+  if (incomplete_) return false;
+  const std::vector<Line> kept = lines_;
+  bool all = true;
+  for (const auto& [key, value] : values)
+    all = Set(section, key, value) && all;
   if (!Save()) {
     lines_ = kept;
     return false;
   }
-  return true;
+  return all;
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A configuration file of sections and key=value lines, read the way the Windows profile
@@ -45,6 +46,11 @@ class IniFile {
   bool Write(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
+  // Sets the values in their order, as Write does, and writes the file once. False when a value
+  // holds a line break (that key is left as it is, the others are set) or when the file cannot be
+  // written or was not read completely (nothing changes in memory then).
+  bool WriteValues(std::string_view section,
+                   const std::vector<std::pair<std::string, std::string>>& values);
 
  private:
   struct Line {
@@ -55,6 +61,8 @@ class IniFile {
 
   // Index of the line holding `key` in `section`, or -1.
   int FindKey(std::string_view section, std::string_view key) const;
+  // Sets the value in memory only; false for a value holding a line break.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool Save() const;
 
   std::string path_;

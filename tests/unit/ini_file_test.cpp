@@ -110,6 +110,24 @@ TEST(IniFile, AValueWithALineBreakOrAnUnwritableFileIsNotWritten) {
   EXPECT_EQ(nowhere.Read("S", "K"), std::nullopt);
 }
 
+TEST(IniFile, SeveralValuesAreWrittenInOneGo) {
+  TempDir dir;
+  const std::string path = dir.Write("a.ini", TextBytes("[S]\nA=1\n[T]\nX=1\n"));
+  IniFile file(path);
+  // The value with a line break is left out, the others are written.
+  EXPECT_FALSE(file.WriteValues("S", {{"A", "2"}, {"B", "two\nlines"}, {"C", " 3 "}}));
+  EXPECT_EQ(ReadText(path), "[S]\nA=2\nC=\" 3 \"\n[T]\nX=1\n");
+  EXPECT_TRUE(file.WriteValues("T", {{"X", "2"}, {"Y", "3"}}));
+  EXPECT_EQ(ReadText(path), "[S]\nA=2\nC=\" 3 \"\n[T]\nX=2\nY=3\n");
+
+  // A save that fails changes nothing, in the file or in memory.
+  std::filesystem::create_directories(path + ".new/inside");
+  EXPECT_FALSE(file.WriteValues("S", {{"A", "9"}, {"D", "4"}}));
+  EXPECT_EQ(file.Read("S", "A"), "2");
+  EXPECT_EQ(file.Read("S", "D"), std::nullopt);
+  EXPECT_EQ(ReadText(path), "[S]\nA=2\nC=\" 3 \"\n[T]\nX=2\nY=3\n");
+}
+
 TEST(IniFile, AWriteReplacesTheFileWholeKeepingItsModeAndLink) {
   for (const bool throughLink : {false, true}) {
     TempDir dir;
