@@ -326,8 +326,30 @@ void IniText(const uint8_t* data, size_t size) {
     }
     file.ReadInteger(kConfigurationSection, key, 10);
   }
-  file.Write(kConfigurationSection, "Quorvel_DeleteDays", " 12 ");
-  if (file.Read(kConfigurationSection, "Quorvel_DeleteDays") != " 12 ") __builtin_trap();
+  // A file that was not read completely refuses every write and keeps its values.
+  const bool written = file.Write(kConfigurationSection, "Quorvel_DeleteDays", " 12 ");
+  if (written == file.incomplete().has_value()) __builtin_trap();
+  if (written) {
+    if (file.Read(kConfigurationSection, "Quorvel_DeleteDays") != " 12 ") __builtin_trap();
+    // The file written keeps the byte-order mark and, when its first line ends in CR LF, every
+    // line does.
+    const std::string_view mark = "\xEF\xBB\xBF";
+    std::string_view before(reinterpret_cast<const char*>(data), size);
+    std::string after;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        after.append(buffer, count);
+      std::fclose(in);
+    }
+    if (before.starts_with(mark) != std::string_view(after).starts_with(mark)) __builtin_trap();
+    if (before.starts_with(mark)) before.remove_prefix(mark.size());
+    const size_t firstBreak = before.find('\n');
+    if (firstBreak != std::string_view::npos && firstBreak > 0 && before[firstBreak - 1] == '\r') {
+      for (size_t at = after.find('\n'); at != std::string::npos; at = after.find('\n', at + 1))
+        if (at == 0 || after[at - 1] != '\r') __builtin_trap();
+    }
+  }
   std::remove(path.c_str());
 }
 

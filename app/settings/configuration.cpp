@@ -7,6 +7,7 @@
 #include "platform/program_dir.h"
 #include "platform/registry.h"
 #include "platform/wine_registry.h"
+#include "services/program_log.h"
 
 namespace {
 
@@ -166,34 +167,38 @@ void ReadConfiguration(P& property) {
   }
 }
 
-bool WriteConfiguration(P& property) {
+bool WriteConfiguration(P& property, CLog* log) {
   if (!property.IniFile) {
     property.IniFile =
         std::make_shared<IniFile>(platform::ProgramDirectory() + kConfigurationFileName);
   }
   IniFile& file = *property.IniFile;
-  bool written = true;
-  for (const Key& key : kKeys) {
-    written &= std::visit(
-        Overloaded{
-            [&](const TextKey& text) {
-              std::string value = property.*text.field;
-              if (text.field == &P::ReplaysFolder &&
-                  value == GameReplaysFolder(property.WarcraftFolder)) {
-                value = kAutoReplaysFolder;
-              }
-              return file.Write(kConfigurationSection, key.name, value);
-            },
-            [&](const IntegerKey& integer) {
-              return file.WriteInteger(kConfigurationSection, key.name, property.*integer.field);
-            },
-            [&](const BoolKey& flag) {
-              return file.WriteBool(kConfigurationSection, key.name, property.*flag.field);
-            },
-        },
-        key.value);
+  if (const std::optional<std::string>& reason = file.incomplete()) {
+    LogPrintf(log, "Configuration: %s was not read completely (%s), it is not saved.\n",
+              std::filesystem::path(file.path()).filename().c_str(), reason->c_str());
+    return false;
   }
-  return written;
+  // All keys in one write of the file.
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const Key& key : kKeys) {
+    values.emplace_back(
+        key.name,
+        std::visit(
+            Overloaded{
+                [&](const TextKey& text) {
+                  std::string value = property.*text.field;
+                  if (text.field == &P::ReplaysFolder &&
+                      value == GameReplaysFolder(property.WarcraftFolder)) {
+                    value = kAutoReplaysFolder;
+                  }
+                  return value;
+                },
+                [&](const IntegerKey& integer) { return std::to_string(property.*integer.field); },
+                [&](const BoolKey& flag) { return std::string(property.*flag.field ? "1" : "0"); },
+            },
+            key.value));
+  }
+  return file.WriteValues(kConfigurationSection, values);
 }
 
 void ApplyDefaultAction(P& property) {

@@ -6,6 +6,8 @@
 
 #include "ini_file.h"
 
+struct CLog;
+
 // The configuration record: every key of "Quorvel.ini" and the values derived from the system.
 // Each key field is named after its key and holds its value, except ReplaysFolder, which holds
 // the resolved folder. Folders are joined with '/'.
@@ -62,8 +64,9 @@ void ReadConfiguration(QUORVEL_PROPERTY& property);
 
 // Writes all keys of `property` to its configuration file (opening "Quorvel.ini" of the program
 // folder when the record has none), in the file's key order. False when a value could not be
-// written; the others are written all the same.
-bool WriteConfiguration(QUORVEL_PROPERTY& property);
+// written; the others are written all the same. A file that was not read completely is not
+// written at all (false): `log` gets a line saying why.
+bool WriteConfiguration(QUORVEL_PROPERTY& property, CLog* log = nullptr);
 
 // Sets the keys to the values of the options dialog's "default" action: the value of a missing
 // key, except that the cleaner deletes into the recycle bin and sorts by file date, the log is

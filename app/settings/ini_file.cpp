@@ -1,12 +1,19 @@
 #include "ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(kBlanks);
@@ -52,6 +59,96 @@ std::string Quoted(std::string_view value) {
   return "\"" + std::string(value) + "\"";
 }
 
+struct FileText {
+  std::string bytes;
+  std::optional<std::string> incomplete;  // why `bytes` is not the whole file
+};
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+// Reads the file at `path`, at most `limit` bytes of it; a missing file is an empty one. The
+// configuration file is opened nowhere else.
+FileText ReadFileText(const std::string& path, size_t limit) {
+  FileText result;
+  // Not blocking: a pipe or a device in the file's place is refused below rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) result.incomplete = "cannot be opened: " + ErrorText(errno);
+    return result;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.incomplete = "not a regular file";
+    return result;
+  }
+  result.bytes.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), limit));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result.incomplete = "read error: " + ErrorText(errno);
+      break;
+    }
+    if (count == 0) break;
+    const size_t room = limit - result.bytes.size();
+    if (static_cast<size_t>(count) > room) {
+      result.bytes.append(buffer, room);
+      result.incomplete = "larger than " + std::to_string(limit >> 20) + " MiB";
+      break;
+    }
+    result.bytes.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(fd);
+  return result;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t count = ::write(fd, text.data(), text.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(count));
+  }
+  return true;
+}
+
+// Replaces the file at `path` with `text`. A temporary file beside it is written in full, flushed
+// to the disk and renamed over it, so the file is the old or the new one, never a part of either.
+// The new file keeps the old one's permissions; a link stays a link, the file it leads to is
+// replaced.
+bool ReplaceFile(const std::string& path, std::string_view text) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinkHops = 40;  // the system's own limit
+  std::error_code error;
+  fs::path file = path;
+  for (int hops = 0; fs::is_symlink(file, error); ++hops) {
+    if (hops == kMaxLinkHops) return false;
+    const fs::path target = fs::read_symlink(file, error);
+    if (error) return false;
+    file = file.parent_path() / target;  // an absolute target replaces the whole path
+  }
+  const std::string target = file.string();
+  const std::string temporary = target + ".new";
+  const auto create = [&] {
+    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  };
+  int fd = create();
+  // One left behind by a save that was cut short.
+  if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = create();
+  if (fd < 0) return false;
+  struct stat old {};
+  bool ok = ::stat(target.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseInteger(std::string_view text) {
@@ -66,13 +163,19 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::ifstream file(path_, std::ios::binary);
-  if (!file) return;
-  std::string content(kMaxFileSize, '\0');
-  file.read(content.data(), static_cast<std::streamsize>(content.size()));
-  content.resize(static_cast<size_t>(file.gcount()));
-  std::string_view rest = content;
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  FileText file = ReadFileText(path_, kMaxFileSize);
+  incomplete_ = std::move(file.incomplete);
+  std::string_view rest = file.bytes;
+  // The text after the last line break of a file that goes on may be a line cut in half.
+  if (incomplete_) rest = rest.substr(0, rest.rfind('\n') + 1);
+  if (rest.starts_with(kByteOrderMark)) {
+    rest.remove_prefix(kByteOrderMark.size());
+    byteOrderMark_ = true;
+  }
+  if (const size_t end = rest.find('\n');
+      end != std::string_view::npos && end > 0 && rest[end - 1] == '\r') {
+    lineBreak_ = "\r\n";
+  }
 
   std::string section;
   while (!rest.empty()) {
@@ -121,32 +224,46 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   if (value.find_first_of("\r\n") != std::string_view::npos) return false;
-  const std::vector<Line> kept = lines_;
   const std::string text = std::string(key) + "=" + Quoted(value);
   const int index = FindKey(section, key);
   if (index >= 0) {
     lines_[static_cast<size_t>(index)].text = text;
-  } else {
-    // After the last line of the section, or in a new section at the end of the file.
-    int last = -1;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (SameName(lines_[i].section, section) && !Trim(lines_[i].text).empty()) {
-        last = static_cast<int>(i);
-      }
-    }
-    if (last < 0) {
-      lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), true});
-      last = static_cast<int>(lines_.size()) - 1;
-    }
-    lines_.insert(lines_.begin() + last + 1, Line{text, lines_[static_cast<size_t>(last)].section});
+    return true;
   }
+  // After the last line of the section, or in a new section at the end of the file.
+  int last = -1;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (SameName(lines_[i].section, section) && !Trim(lines_[i].text).empty()) {
+      last = static_cast<int>(i);
+    }
+  }
+  if (last < 0) {
+    lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), true});
+    last = static_cast<int>(lines_.size()) - 1;
+  }
+  lines_.insert(lines_.begin() + last + 1, Line{text, lines_[static_cast<size_t>(last)].section});
+  return true;
+}
+
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  if (incomplete_ || value.find_first_of("\r\n") != std::string_view::npos) return false;
+  return WriteValues(section, {{std::string(key), std::string(value)}});
+}
+
+bool IniFile::WriteValues(std::string_view section,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
+  if (incomplete_) return false;
+  const std::vector<Line> kept = lines_;
+  bool all = true;
+  for (const auto& [key, value] : values)
+    all = Set(section, key, value) && all;
   if (!Save()) {
     lines_ = kept;
     return false;
   }
-  return true;
+  return all;
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -158,24 +275,11 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 bool IniFile::Save() const {
-  // A new file beside the old one replaces it in one step: a failure half-way never leaves a
-  // cut configuration behind.
-  const std::string temporary = path_ + ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    for (const Line& line : lines_)
-      file << line.text << '\n';
-    file.flush();
-    if (!file) {
-      file.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
+  if (incomplete_) return false;
+  std::string text(byteOrderMark_ ? kByteOrderMark : "");
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += lineBreak_;
   }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFile(path_, text);
 }

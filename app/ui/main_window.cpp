@@ -370,7 +370,7 @@ void TForm1::FormDestroy() {
   if (!context_) return;
   started_ = false;
   LogPrintf(log_.get(), "General: Save Configuration...\n");
-  WriteConfiguration(*context_->Property);
+  WriteConfiguration(*context_->Property, log_.get());
   // The favourites are saved here.
   LogPrintf(log_.get(), "General: FreeMemory, UnloadParser, SaveConfiguration...\n");
   // The quick-information cache is saved here, and the browser's folder as Last_Directory.

@@ -35,6 +35,18 @@ std::string TempDir::Write(const std::string& name, const Bytes& bytes) const {
   return path;
 }
 
+std::string TempDir::WriteSparse(const std::string& name, const std::string& head, size_t size,
+                                 const std::string& tail) const {
+  if (head.size() + tail.size() > size) throw std::runtime_error("sparse file too small");
+  const std::string path = File(name);
+  std::ofstream(path, std::ios::binary) << head;
+  std::filesystem::resize_file(path, size - tail.size());
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << tail;
+  if (!out) throw std::runtime_error("cannot write " + path);
+  return path;
+}
+
 CurrentFolder::CurrentFolder(const std::string& folder)
     : previous_(std::filesystem::current_path().string()) {
   std::filesystem::current_path(folder);

@@ -20,6 +20,10 @@ class TempDir {
   std::string File(const std::string& name) const;
   // Writes `bytes` to File(name) and returns that path.
   std::string Write(const std::string& name, const Bytes& bytes) const;
+  // Writes a file of `size` bytes to File(name): `head`, a hole that reads as zero bytes and
+  // takes no disk, then `tail`. Returns the path.
+  std::string WriteSparse(const std::string& name, const std::string& head, size_t size,
+                          const std::string& tail) const;
 
  private:
   std::string path_;

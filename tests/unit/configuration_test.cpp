@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "gamedata/log.h"
 #include "platform/registry.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::LogMessages;
 using testsupport::ReadText;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
@@ -228,6 +230,71 @@ TEST_F(ConfigurationTest, TheDefaultActionDiffersFromMissingKeysWhereAsked) {
   const std::string text = ReadText(Ini());
   EXPECT_NE(text.find("\nReplaysFolder=AUTO\n"), std::string::npos);
   EXPECT_NE(text.find("\nSort_Directory=\n"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, SavingKeepsLineBreaksAndTheByteOrderMark) {
+  InstallGame();
+  const std::string delivered = ReadText(QUORVEL_SOURCE_DIR "/data/Quorvel.ini");
+  const auto withBreaks = [](std::string text, const std::string& lineBreak) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+      text.replace(at, 1, lineBreak);
+      at += lineBreak.size();
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string mark;
+    std::string lineBreak;
+  };
+  const Case cases[] = {
+      {"LF", "", "\n"},
+      {"CR LF", "", "\r\n"},
+      {"mark, LF", "\xEF\xBB\xBF", "\n"},
+      {"mark, CR LF", "\xEF\xBB\xBF", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.mark + withBreaks("; mine\n" + delivered + "[Other]\nKey=1\n", c.lineBreak));
+    QUORVEL_PROPERTY p = Read();
+    p.SkinName = "Other";
+    ASSERT_TRUE(WriteConfiguration(p)) << c.name;
+    // The changed key, and the two keys the delivered file leaves out at the section's end.
+    std::string expected = "; mine\n" + delivered + "[Other]\nKey=1\n";
+    expected.replace(expected.find("SkinName=GrayPlastic"), 20, "SkinName=Other");
+    expected.insert(expected.find("[Other]"),
+                    "Last_Directory=" + Game() + "/replay\nSort_Directory=" + Game() + "/replay\n");
+    EXPECT_EQ(ReadText(Ini()), c.mark + withBreaks(expected, c.lineBreak)) << c.name;
+    EXPECT_EQ(Read().SkinName, "Other") << c.name;
+  }
+}
+
+TEST_F(ConfigurationTest, AFileNotReadCompletelyIsNotSaved) {
+  InstallGame();
+  // Far over the reader's bound, with a section at its end that the reader never sees.
+  dir_.WriteSparse("program/Quorvel.ini", "[Quorvel]\nSkinName=Mine\nQuorvel_DeleteDays=3\n",
+                   4 * IniFile::kMaxFileSize, "\n[Tail]\nKeepMe=1\n");
+  const std::string bytes = ReadText(Ini());
+  CLog log(dir_.File("quorvel.log").c_str());
+
+  // The program goes on with what was read.
+  QUORVEL_PROPERTY p = Read();
+  EXPECT_EQ(p.SkinName, "Mine");
+  EXPECT_EQ(p.Quorvel_DeleteDays, 3);
+  // A changed setting, the options dialog's defaults, and a record that opens the file anew.
+  p.SkinName = "Other";
+  EXPECT_FALSE(WriteConfiguration(p, &log));
+  ApplyDefaultAction(p);
+  EXPECT_FALSE(WriteConfiguration(p, &log));
+  QUORVEL_PROPERTY reopened = p;
+  reopened.IniFile.reset();
+  EXPECT_FALSE(WriteConfiguration(reopened, &log));
+
+  // Compared as a whole, not printed: the file is megabytes long.
+  EXPECT_TRUE(ReadText(Ini()) == bytes);
+  EXPECT_FALSE(std::filesystem::exists(Ini() + ".new"));
+  const std::string line =
+      "Configuration: Quorvel.ini was not read completely (larger than 4 MiB), it is not saved.\n";
+  EXPECT_EQ(LogMessages(dir_.File("quorvel.log")), std::vector<std::string>(3, line));
 }
 
 TEST_F(ConfigurationTest, WithoutTheGameTheKeyIsCreatedAndTheFolderIsEmpty) {

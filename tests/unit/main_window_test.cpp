@@ -153,6 +153,34 @@ TEST_F(MainWindowTest, AnsweringNoToAMissingFileEndsTheProgram) {
   EXPECT_NE(prompter_.asked[0].text.find("StandartMaps.qvh"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, TheShutdownSavesOnlyAFileReadCompletely) {
+  const std::string delivered = testsupport::ReadText((Program() / "Quorvel.ini").string());
+  for (const bool oversized : {false, true}) {
+    if (oversized) {
+      dir_.WriteSparse("program/Quorvel.ini", delivered, 4 * IniFile::kMaxFileSize,
+                       "\n[Tail]\nKeepMe=1\n");
+    }
+    const std::string bytes = testsupport::ReadText((Program() / "Quorvel.ini").string());
+    auto window = Start();
+    ASSERT_FALSE(HasFailure());
+    window->context().Property->Quorvel_DeleteDays = 7;
+    window.reset();
+
+    const std::string after = testsupport::ReadText((Program() / "Quorvel.ini").string());
+    const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+    const std::string line =
+        "Configuration: Quorvel.ini was not read completely (larger than 4 MiB), it is not "
+        "saved.\n";
+    EXPECT_EQ(log.find(line) != std::string::npos, oversized) << log;
+    if (oversized) {
+      // Compared as a whole, not printed: the file is megabytes long.
+      EXPECT_TRUE(after == bytes);
+    } else {
+      EXPECT_NE(after.find("\nQuorvel_DeleteDays=7\n"), std::string::npos) << after;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, AParserOfAnotherVersionStopsTheStartUp) {
   fs::remove(Program() / "libvantrel.so");
   fs::create_symlink(fs::path(QUORVEL_TEST_BINARY_DIR) / "libfake_parser_old.so",
