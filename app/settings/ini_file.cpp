@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+
+#include "platform/file_open.h"
 
 namespace {
 
@@ -66,11 +67,9 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::ifstream file(path_, std::ios::binary);
-  if (!file) return;
-  std::string content(kMaxFileSize, '\0');
-  file.read(content.data(), static_cast<std::streamsize>(content.size()));
-  content.resize(static_cast<size_t>(file.gcount()));
+  std::string content;
+  const platform::FileRead read = platform::ReadFileBounded(path_, kMaxFileSize, content);
+  if (read != platform::FileRead::Ok && read != platform::FileRead::TooLarge) return;
   std::string_view rest = content;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
 
@@ -162,13 +161,25 @@ bool IniFile::Save() const {
   // cut configuration behind.
   const std::string temporary = path_ + ".new";
   {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    for (const Line& line : lines_)
-      file << line.text << '\n';
-    file.flush();
-    if (!file) {
-      file.close();
+    // A pipe or a device under the temporary name is refused, never waited on or written to.
+    platform::OpenFile opened;
+    if (platform::OpenForWriting(temporary, platform::WriteMode::Truncate, opened) !=
+        platform::OpenStatus::Ok) {
+      return false;
+    }
+    std::FILE* file = opened.IntoStream("wb");
+    if (file == nullptr) {
+      std::remove(temporary.c_str());
+      return false;
+    }
+    bool written = true;
+    for (const Line& line : lines_) {
+      written =
+          written && std::fwrite(line.text.data(), 1, line.text.size(), file) == line.text.size();
+      written = written && std::fputc('\n', file) != EOF;
+    }
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
       std::remove(temporary.c_str());
       return false;
     }
