@@ -1,0 +1,112 @@
+// The built quorvel-cli, run as a script runs it: on pipes where files are expected it answers
+// and ends, and it ends without leaks (the sanitizer build's leak check fails the run of a
+// program that leaks).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/special_files.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using testsupport::TempDir;
+
+struct CliRun {
+  int status = -1;  // the exit status, -1 when the program did not exit by itself
+  std::string out;
+  std::string err;
+};
+
+// Runs quorvel-cli with `arguments`, its standard input empty and its output in files of `dir`.
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{QUORVEL_CLI_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  CliRun run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << argv[0];
+  if (spawned != 0) return run;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = testsupport::ReadText(out);
+  run.err = testsupport::ReadText(err);
+  return run;
+}
+
+std::string Sample() {
+  return std::string(QUORVEL_SOURCE_DIR) + "/data/samples/sample.w3g";
+}
+
+TEST(CliProgram, PipesForReplaysLogAndGameArchiveAreRefusedAndTheRunEnds) {
+  TempDir dir;
+  const std::string replay = dir.File("x.w3g");
+  const std::string log = dir.File("quorvel.log");
+  ASSERT_EQ(mkfifo(replay.c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+  // A game folder whose base archive is a pipe: its read fails and the built-in data is read.
+  const std::string game = dir.File("game");
+  std::filesystem::create_directories(game);
+  ASSERT_EQ(mkfifo((game + "/war3.mpq").c_str(), 0644), 0);
+
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // a part of standard output
+  } cases[] = {
+      {{"info", replay}, 1, "  Error:         Cannot open file.\n"},
+      {{"info", "--quick", replay}, 1, "  Error:         Cannot open file.\n"},
+      {{"json", replay}, 1, "\"error\":\"Cannot open file.\""},
+      {{"scan", replay}, 0, "\"error\":\"Cannot open file.\""},
+      {{"info", "--log", log, "--game-dir", game, Sample()}, 0, "  Version:       1.26\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const CliRun run = RunCli(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+  }
+  EXPECT_TRUE(testsupport::IsStillSpecial(replay));
+  EXPECT_TRUE(testsupport::IsStillSpecial(log));
+}
+
+TEST(CliProgram, InfoEndsWithEveryArchiveClosed) {
+  TempDir dir;
+  // Once with the built-in data, once after a game folder whose read failed: both readers' archives
+  // are closed. A leak ends the sanitizer build's run with an error.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"info", Sample()},
+        std::vector<std::string>{"info", "--game-dir", dir.path(), Sample()}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const CliRun run = RunCli(dir, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("  Game:          Alder vs Brisk\n"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
