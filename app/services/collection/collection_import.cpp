@@ -1,0 +1,136 @@
+#include "collection_import.h"
+
+#include <memory>
+#include <vector>
+
+#include "replay_library.h"
+#include "services/file_finder.h"
+#include "services/program_log.h"
+#include "services/replay_context.h"
+
+namespace {
+
+// The finder's label for an import: the folder entered goes to the status text, the stop request
+// is the stop mark.
+class ImportLabel : public FinderLabel {
+ public:
+  ImportLabel(const CollectionImport::Callbacks& callbacks, const bool& stop)
+      : callbacks_(callbacks), stop_(stop) {}
+  int Tag() const override { return stop_ ? kStopTag : 0; }
+  void ShowFolder(const std::string& folder) override {
+    if (callbacks_.status) callbacks_.status(folder);
+  }
+  void ProcessPendingEvents() override {
+    if (callbacks_.processEvents) callbacks_.processEvents();
+  }
+  void CannotRead(const std::string& folder, int error) override {
+    if (callbacks_.cannotRead) callbacks_.cannotRead(folder, error);
+  }
+
+ private:
+  const CollectionImport::Callbacks& callbacks_;
+  const bool& stop_;
+};
+
+// Clears a flag when the scope ends.
+class Running {
+ public:
+  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Running() { flag_ = false; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+CollectionImport::CollectionImport(CReplayLibrary& library, TQuorvel_Is_Here& main)
+    : library_(library), main_(main) {}
+
+void CollectionImport::Status(const std::string& text) {
+  if (callbacks_.status) callbacks_.status(text);
+}
+
+ImportResult CollectionImport::Run(const std::string& folder) {
+  ImportResult result;
+  if (running_) return result;
+  if (folder.empty()) {
+    Status(kImportFolderEmptyText);
+    return result;
+  }
+  const Running running(running_);
+  stop_ = false;
+
+  ImportLabel label(callbacks_, stop_);
+  const std::vector<FileRecord> files = FindFiles(folder, "*.w3g", label, true);
+  result.found = files.size();
+
+  ReleaseResult(main_);
+  const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main_);
+  ImportProgress progress;
+  progress.total = files.size();
+  // The adds of the open batch: written with it, or lost with it.
+  bool batch = false;
+  size_t batchAdded = 0;
+  const auto batchLost = [&] {
+    result.added -= batchAdded;
+    result.failed += batchAdded;
+    batchAdded = 0;
+    batch = false;
+  };
+  for (const FileRecord& record : files) {
+    if (stop_) {
+      result.stopped = true;
+      break;
+    }
+    const std::string path = record.Folder + record.Name;
+    ++progress.done;
+    progress.file = path;
+    LogPrintf(context->Log, "Collection Find: ParseReplay: %s\n", path.c_str());
+    context->ParseFailed = false;
+    if (!QuickOpen(*context, path)) {
+      ++result.skipped;
+    } else if (context->ParseFailed) {
+      LogPrintf(context->Log, "Mass Rename: ErrorInParser: %s\n",
+                context->Info != nullptr && context->Info->ErrorText != nullptr
+                    ? context->Info->ErrorText
+                    : "");
+      ++result.skipped;
+    } else {
+      if (!batch) {
+        batch = library_.BeginBatch();
+        batchAdded = 0;
+      }
+      const bool added = library_.AddToCollection(*context);
+      // Some failures (a full disk, an error of the file) end the whole transaction.
+      if (batch && !library_.InBatch()) batchLost();
+      if (added) {
+        ++result.added;
+        if (batch) ++batchAdded;
+      } else {
+        ++result.failed;
+      }
+      if (batch && batchAdded == kBatchFiles) {
+        if (library_.CommitBatch()) {
+          batch = false;
+        } else {
+          batchLost();
+        }
+      }
+    }
+    progress.added = result.added;
+    if (callbacks_.progress) callbacks_.progress(progress);
+    if (progress.done % kStatusEvery == 0) {
+      Status(kImportAddingText + std::to_string(progress.done));
+      if (callbacks_.processEvents) callbacks_.processEvents();
+    }
+  }
+  if (batch && !library_.CommitBatch()) batchLost();
+  ReleaseResult(*context);
+  // The walk ended at a stop request too.
+  if (stop_) result.stopped = true;
+  Status(kImportFoundText + std::to_string(result.found));
+  return result;
+}

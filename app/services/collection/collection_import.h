@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class CReplayLibrary;
+struct TQuorvel_Is_Here;
+
+// The status texts of a bulk import.
+inline constexpr char kImportFolderEmptyText[] = "Строка поиска пуста!";
+inline constexpr char kImportAddingText[] = "Добавление в базу: ";
+inline constexpr char kImportFoundText[] = "Найдено реплеев: ";
+
+// Where an import stands, after each file.
+struct ImportProgress {
+  size_t done = 0;   // files handled
+  size_t total = 0;  // files found
+  size_t added = 0;  // files added to the collection
+  std::string file;  // the file handled last
+};
+
+// What an import did.
+struct ImportResult {
+  size_t found = 0;    // replay files found below the folder
+  size_t added = 0;    // added to the collection
+  size_t skipped = 0;  // not a replay the parser reads (refused, or a parse that failed)
+  size_t failed = 0;   // read, but the collection did not take them
+  bool stopped = false;
+};
+
+// The bulk import of the collection: every "*.w3g" below a folder (sub-folders included) opened
+// for its game start and added to the collection, the adds written in batches. The folder walk
+// and the adds show their progress in a status text, give the window its events between folders
+// and between files, and end early at a stop request (what was added until then stays).
+class CollectionImport {
+ public:
+  // The number of adds written to the disk together.
+  static constexpr size_t kBatchFiles = 100;
+  // The status text is set every this many files.
+  static constexpr size_t kStatusEvery = 10;
+
+  struct Callbacks {
+    std::function<void(const std::string&)> status;           // the status label's text
+    std::function<void()> processEvents;                      // the window handles its events
+    std::function<void(const std::string&, int)> cannotRead;  // a folder that cannot be listed
+                                                              // (the system's error number)
+    std::function<void(const ImportProgress&)> progress;      // after every file
+  };
+
+  // `main` is the program's replay context: the import releases its result and opens the files
+  // through a private context made from it.
+  CollectionImport(CReplayLibrary& library, TQuorvel_Is_Here& main);
+
+  void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+
+  // Imports the replays below `folder`. An empty folder text only sets the status
+  // "Строка поиска пуста!". A call while an import runs does nothing.
+  ImportResult Run(const std::string& folder);
+  // Asks the running import to stop: the walk at the next folder, the adds at the next file.
+  void RequestStop() { stop_ = true; }
+  bool IsRunning() const { return running_; }
+
+ private:
+  void Status(const std::string& text);
+
+  CReplayLibrary& library_;
+  TQuorvel_Is_Here& main_;
+  Callbacks callbacks_;
+  bool running_ = false;
+  bool stop_ = false;
+};

@@ -1,0 +1,50 @@
+#include "collection_records.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Day 0 of the day numbers is 30 December 1899.
+constexpr std::chrono::sys_days kDayZero =
+    std::chrono::year{1899} / std::chrono::December / std::chrono::day{30};
+
+// Up to 1.28 the observers sit in team 12; from 1.29 on, games have 24 slots and team 12 is one
+// of the players' teams.
+bool HasWideTeams(const std::string& version) {
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return false;
+  return major > 1 || (major == 1 && minor >= 29);
+}
+
+}  // namespace
+
+bool IsObserverSlot(const ReplayEntry& replay, int slot) {
+  if (slot < 0 || slot >= kCollectionSlots) return false;
+  const ReplayPlayerEntry& player = replay.Players[static_cast<size_t>(slot)];
+  if (player.Nickname == nullptr) return false;
+  if (player.TeamNumber == 24) return true;
+  return player.TeamNumber == 12 && !HasWideTeams(replay.War3Version);
+}
+
+int32_t DayNumberOf(const CalendarDay& date) {
+  const std::chrono::sys_days day = std::chrono::year{date.year} /
+                                    std::chrono::month{static_cast<unsigned>(date.month)} /
+                                    std::chrono::day{static_cast<unsigned>(date.day)};
+  return static_cast<int32_t>((day - kDayZero).count());
+}
+
+CalendarDay DayOfNumber(int32_t dayNumber) {
+  const std::chrono::year_month_day date{kDayZero + std::chrono::days{dayNumber}};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+int32_t TodayDayNumber() {
+  const std::time_t now = std::time(nullptr);
+  // The program asks from its one user-interface thread (and quorvel-cli from its only one).
+  const std::tm local = *std::localtime(&now);
+  return DayNumberOf({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+}
