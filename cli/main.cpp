@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "collection_command.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/object_catalogue.h"
@@ -40,6 +41,11 @@ const char kUsage[] =
     "                           parsed on N threads (default: one per core)\n"
     "  bench [--rounds N] FILE...\n"
     "                           best of N rounds (default 5) of inflating, parsing and scanning\n"
+    "  bench --collection [--files N] [--replays N] [--rounds N] FILE...\n"
+    "                           bulk import of N files (default 10000) made of these replays,\n"
+    "                           then searches of a collection of N replays (default 100000)\n"
+    "  collection [--db FILE] import FOLDER... | search [CRITERIA] | remove-missing | clear\n"
+    "                           the program's replay collection (quorvel-cli collection help)\n"
     "  help                     this text\n"
     "\n"
     "Options of info, actions, objects and json:\n"
@@ -412,6 +418,8 @@ int ScanPaths(const std::vector<const char*>& arguments) {
 }
 
 int RunBench(const std::vector<const char*>& arguments) {
+  if (!arguments.empty() && std::strcmp(arguments[0], "--collection") == 0)
+    return quorvel::cli::CollectionBench({arguments.begin() + 1, arguments.end()});
   Options options;
   if (!ParseOptions(arguments, options)) return 2;
   if (options.arguments.empty()) {
@@ -499,6 +507,7 @@ int main(int argc, char** argv) {
   if (command == "json") return PrintJson(arguments);
   if (command == "scan") return ScanPaths(arguments);
   if (command == "bench") return RunBench(arguments);
+  if (command == "collection") return quorvel::cli::CollectionCommand(arguments);
   std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;
 }

@@ -88,15 +88,16 @@ ImportResult CollectionImport::Run(const std::string& folder) {
     const std::string path = record.Folder + record.Name;
     ++progress.done;
     progress.file = path;
+    progress.parseError.clear();
     LogPrintf(context->Log, "Collection Find: ParseReplay: %s\n", path.c_str());
     context->ParseFailed = false;
     if (!QuickOpen(*context, path)) {
       ++result.skipped;
     } else if (context->ParseFailed) {
-      LogPrintf(context->Log, "Mass Rename: ErrorInParser: %s\n",
-                context->Info != nullptr && context->Info->ErrorText != nullptr
-                    ? context->Info->ErrorText
-                    : "");
+      progress.parseError = context->Info != nullptr && context->Info->ErrorText != nullptr
+                                ? context->Info->ErrorText
+                                : "";
+      LogPrintf(context->Log, "Mass Rename: ErrorInParser: %s\n", progress.parseError.c_str());
       ++result.skipped;
     } else {
       if (!batch) {

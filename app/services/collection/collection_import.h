@@ -14,10 +14,11 @@ inline constexpr char kImportFoundText[] = "Найдено реплеев: ";
 
 // Where an import stands, after each file.
 struct ImportProgress {
-  size_t done = 0;   // files handled
-  size_t total = 0;  // files found
-  size_t added = 0;  // files added to the collection
-  std::string file;  // the file handled last
+  size_t done = 0;         // files handled
+  size_t total = 0;        // files found
+  size_t added = 0;        // files added to the collection
+  std::string file;        // the file handled last
+  std::string parseError;  // why the parser did not read it (empty when it did)
 };
 
 // What an import did.
