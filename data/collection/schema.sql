@@ -47,12 +47,13 @@ CREATE TABLE Map (
 );
 
 -- What the program looks up: a replay by its file (adding a file again replaces its entry), the
--- replays of a group (the list shown), the players of a replay, the replays of a player and of
--- a map (searches), a nickname and a map by name (the rows shared by all replays).
+-- replays of a group (the list shown), the players of a replay, the replays of a player, of a
+-- map and of a race (searches), a nickname and a map by name (the rows shared by all replays).
 CREATE INDEX ReplayByFilename ON Replay (ReplayFilename);
 CREATE INDEX ReplayByGroup ON Replay (ReplayGroupID, ReplayID);
 CREATE INDEX ReplayByMap ON Replay (MapID);
-CREATE INDEX ReplayPlayerByReplay ON ReplayPlayer (ReplayID, Race);
+CREATE INDEX ReplayPlayerByReplay ON ReplayPlayer (ReplayID);
+CREATE INDEX ReplayPlayerByRace ON ReplayPlayer (Race, ReplayID);
 CREATE INDEX ReplayPlayerByNickname ON ReplayPlayer (NicknameID);
 CREATE INDEX NicknameByName ON Nickname (Nickname);
 CREATE INDEX MapByName ON Map (MapName);

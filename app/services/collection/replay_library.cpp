@@ -63,21 +63,21 @@ SearchQuery BuildSearch(const TSearchCriteries& criteria) {
   if (criteria.LatestDay != 0) number(" (ReplayInsertDate <= ?) ", criteria.LatestDay);
   if (criteria.EarliestDay != 0) number(" (ReplayInsertDate >= ?) ", criteria.EarliestDay);
   if (!criteria.Comment.empty()) like(" (ReplayComment LIKE ?) ", criteria.Comment);
+  // The maps and nicknames that match are few beside the replays and players that point to them:
+  // the likelihood lets SQLite start from them (it keeps no statistics of the tables here).
   if (!criteria.MapName.empty()) {
-    like(" (MapName LIKE ?) ", criteria.MapName);
+    like(" (likelihood(MapName LIKE ?, 0.001)) ", criteria.MapName);
     query.sql += " and (Replay.MapID = Map.MapID) ";
   }
   if (!criteria.Nickname.empty()) {
-    like(" (Nickname LIKE ?) ", criteria.Nickname);
+    like(" (likelihood(Nickname LIKE ?, 0.001)) ", criteria.Nickname);
     query.sql += " and (Nickname.NicknameID = ReplayPlayer.NicknameID) ";
     query.sql += " and (ReplayPlayer.ReplayID = Replay.ReplayID) ";
   }
   // Every replay with a player of that race, once.
   if (criteria.Race > 0) {
-    number(
-        " (EXISTS (SELECT 1 FROM ReplayPlayer AS RacePlayer WHERE RacePlayer.ReplayID = "
-        "Replay.ReplayID AND RacePlayer.Race = ?))",
-        criteria.Race);
+    number(" (Replay.ReplayID IN (SELECT ReplayID FROM ReplayPlayer WHERE Race = ?))",
+           criteria.Race);
   }
   if (any) query.sql += " and ";
   query.sql += "(1 = 1))";
