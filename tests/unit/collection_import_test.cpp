@@ -1,0 +1,181 @@
+// The bulk import and the add of an analysed replay, with the real libvantrel.so.
+#include "services/collection/collection_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamedata/log.h"
+#include "services/collection/replay_library.h"
+#include "services/replay_context.h"
+#include "support/collection_fixture.h"
+#include "support/game_builder.h"
+#include "support/recording_prompter.h"
+#include "support/replay_writer.h"
+#include "support/sample_replay.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::RawDatabase;
+using testsupport::RecordingPrompter;
+using testsupport::TempDir;
+
+const std::string kLibrary = std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so";
+
+// Alder (team 0) and Brisk (team 1); a chat line, no leave.
+testsupport::Bytes TwoPlayerReplay() {
+  testsupport::GameBuilder game;
+  game.host = {1, "Alder", {0}};
+  game.players = {{2, "Brisk", {0}}};
+  game.slots = {{1, 100, 2, 0, 0, 0, 0x01}, {2, 100, 2, 0, 1, 1, 0x02}};
+  game.TimeSlot(100);
+  game.Chat(1, 0, "gl hf");
+  game.TimeSlot(100);
+  return testsupport::BuildReplay(game.Build());
+}
+
+class CollectionImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_.Property = std::make_shared<QUORVEL_PROPERTY>();
+    main_.Prompts = &prompter_;
+    ASSERT_EQ(LoadParserLibrary(main_, kLibrary), ParserLoadResult::Loaded);
+    ASSERT_EQ(library_.Open(database_), CollectionOpen::Opened);
+    callbacks_.status = [this](const std::string& text) { status_.push_back(text); };
+    callbacks_.progress = [this](const ImportProgress& progress) { progress_.push_back(progress); };
+  }
+
+  // `count` copies of the sample replay below folder "replays", every third in a sub-folder.
+  std::string Replays(int count) {
+    std::filesystem::create_directories(dir_.File("replays/sub"));
+    for (int i = 0; i < count; ++i) {
+      dir_.Write((i % 3 == 2 ? "replays/sub/" : "replays/") + std::to_string(i) + ".w3g",
+                 testsupport::SampleReplay());
+    }
+    return dir_.File("replays");
+  }
+
+  TempDir dir_;
+  // The program folder of the private contexts' configuration.
+  testsupport::ScopedEnv programDir_{"QUORVEL_PROGRAM_DIR", dir_.path().c_str()};
+  std::string database_ = testsupport::MakeCollectionDatabase(dir_.File("quorvel.db3"));
+  RecordingPrompter prompter_;
+  TQuorvel_Is_Here main_;
+  CReplayLibrary library_{prompter_};
+  CollectionImport::Callbacks callbacks_;
+  std::vector<std::string> status_;
+  std::vector<ImportProgress> progress_;
+};
+
+TEST_F(CollectionImportTest, AnEmptyFolderFieldOnlySaysSo) {
+  CollectionImport import(library_, main_);
+  import.SetCallbacks(callbacks_);
+  const ImportResult result = import.Run("");
+  EXPECT_EQ(result.found, 0u);
+  EXPECT_EQ(status_, std::vector<std::string>{"Строка поиска пуста!"});
+}
+
+TEST_F(CollectionImportTest, EveryReplayBelowTheFolderIsAddedWithItsStatusTexts) {
+  const std::string folder = Replays(12);
+  dir_.Write("replays/broken.w3g", testsupport::Bytes(64, 'x'));
+  dir_.Write("replays/notes.txt", testsupport::SampleReplay());
+  CLog log(dir_.File("quorvel.log").c_str());
+  main_.Log = &log;
+  CollectionImport import(library_, main_);
+  import.SetCallbacks(callbacks_);
+
+  const ImportResult result = import.Run(folder);
+  EXPECT_EQ(result.found, 13u);
+  EXPECT_EQ(result.added, 12u);
+  EXPECT_EQ(result.skipped, 1u);
+  EXPECT_EQ(result.failed, 0u);
+  EXPECT_FALSE(result.stopped);
+  // The folders as the walk enters them, the count every 10 files, the number found.
+  ASSERT_EQ(status_.size(), 4u);
+  EXPECT_EQ(status_[0], folder + "/");
+  EXPECT_EQ(status_[1], folder + "/sub/");
+  EXPECT_EQ(status_[2], "Добавление в базу: 10");
+  EXPECT_EQ(status_[3], "Найдено реплеев: 13");
+  ASSERT_EQ(progress_.size(), 13u);
+  EXPECT_EQ(progress_.back().done, 13u);
+  EXPECT_EQ(progress_.back().added, 12u);
+  // The file that does not inflate is told as a quick open tells it.
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+
+  RawDatabase raw(database_);
+  EXPECT_EQ(raw.Value("SELECT count(*) FROM Replay"), "12");
+  EXPECT_EQ(raw.Rows("SELECT DISTINCT War3Version, Rating, ReplayComment, ReplayGroupID FROM "
+                     "Replay"),
+            std::vector<std::string>{"1.26|1|No Comment|1"});
+  EXPECT_EQ(
+      raw.Value("SELECT count(*) FROM Replay WHERE ReplayFilename = '" + folder + "/sub/2.w3g'"),
+      "1");
+  const std::vector<std::string> lines = testsupport::LogMessages(dir_.File("quorvel.log"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Collection Find: ParseReplay: " + folder + "/0.w3g\n"),
+            1);
+  main_.Log = nullptr;
+}
+
+TEST_F(CollectionImportTest, AStopRequestEndsTheImportAndKeepsWhatWasAdded) {
+  // The window's stop button, pressed while the window handles its events: during the walk
+  // (before its sub-folder), or after 10 files were added.
+  struct Case {
+    const char* when;
+    size_t pressAfterFiles;
+    size_t found;
+    size_t added;
+  };
+  for (const Case& test : {Case{"walk", 0, 17, 0}, Case{"adds", 10, 25, 10}}) {
+    SCOPED_TRACE(test.when);
+    TempDir dir;
+    const std::string database = testsupport::MakeCollectionDatabase(dir.File("quorvel.db3"));
+    CReplayLibrary library(prompter_);
+    ASSERT_EQ(library.Open(database), CollectionOpen::Opened);
+    status_.clear();
+    progress_.clear();
+    const std::string folder = Replays(25);
+    CollectionImport import(library, main_);
+    callbacks_.processEvents = [&] {
+      if (progress_.size() >= test.pressAfterFiles) import.RequestStop();
+    };
+    import.SetCallbacks(callbacks_);
+    const ImportResult result = import.Run(folder);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(import.IsRunning());
+    EXPECT_EQ(result.found, test.found);
+    EXPECT_EQ(result.added, test.added);
+    EXPECT_EQ(status_.back(), "Найдено реплеев: " + std::to_string(test.found));
+    EXPECT_EQ(RawDatabase(database).Value("SELECT count(*) FROM Replay"),
+              std::to_string(test.added));
+  }
+}
+
+TEST_F(CollectionImportTest, TheWinnersStoredAreThoseTheProgramShows) {
+  const std::string path = dir_.Write("game.w3g", TwoPlayerReplay());
+  RawDatabase raw(database_);
+  const auto winners = [&] {
+    return raw.Rows(
+        "SELECT Nickname, IsWinner FROM ReplayPlayer JOIN Nickname USING "
+        "(NicknameID) ORDER BY SlotNumber");
+  };
+  // A quick open reads no leaves: nobody won.
+  ASSERT_TRUE(QuickOpen(main_, path));
+  ASSERT_TRUE(library_.AddToCollection(main_, 46000));
+  EXPECT_EQ(winners(), (std::vector<std::string>{"Alder|0", "Brisk|0"}));
+
+  // After a full open the game outcome of the program decides: the library named no winner and
+  // nobody left, so the team of the first human player won (as the players table shows it).
+  ASSERT_TRUE(FullOpen(main_, path));
+  ASSERT_NE(main_.Info->Actions, nullptr);
+  EXPECT_EQ(main_.Info->Players[0].Winner, 0);
+  ASSERT_TRUE(library_.AddToCollection(main_, 46000));
+  EXPECT_EQ(winners(), (std::vector<std::string>{"Alder|1", "Brisk|0"}));
+  EXPECT_EQ(raw.Rows("SELECT ReplayFilename, ReplayInsertDate FROM Replay"),
+            std::vector<std::string>{path + "|46000"});
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+}  // namespace
