@@ -1,0 +1,90 @@
+#include "collection_import_widget.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "services/folder_chooser.h"
+
+namespace {
+
+QString FromBytes(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToBytes(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+CollectionImportWidget::CollectionImportWidget(CReplayLibrary& library, TQuorvel_Is_Here& main,
+                                               FolderChooser& chooser, QWidget* parent)
+    : QWidget(parent),
+      import_(library, main),
+      chooser_(chooser),
+      folderField_(new QLineEdit(this)),
+      chooseButton_(new QToolButton(this)),
+      startButton_(new QPushButton(tr("Добавить"), this)),
+      stopButton_(new QPushButton(tr("Стоп"), this)),
+      statusLabel_(new QLabel(QStringLiteral("..."), this)) {
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(tr("Путь к локальной папке для поиска"), this), 0, 0, 1, 4);
+  layout->addWidget(folderField_, 1, 0, 1, 3);
+  chooseButton_->setText(QStringLiteral("..."));
+  layout->addWidget(chooseButton_, 1, 3);
+  layout->addWidget(startButton_, 2, 0);
+  layout->addWidget(stopButton_, 2, 1);
+  layout->addWidget(statusLabel_, 3, 0, 1, 4);
+  stopButton_->setEnabled(false);
+
+  connect(startButton_, &QPushButton::clicked, this, &CollectionImportWidget::startImport);
+  connect(stopButton_, &QPushButton::clicked, this, &CollectionImportWidget::stopImport);
+  connect(chooseButton_, &QToolButton::clicked, this, &CollectionImportWidget::chooseFolder);
+
+  CollectionImport::Callbacks callbacks;
+  callbacks.status = [this](const std::string& text) {
+    // The folder being walked, or a text of the import.
+    const QString shown = FromBytes(text);
+    statusLabel_->setText(shown);
+    statusLabel_->setToolTip(shown);
+  };
+  callbacks.processEvents = [] { QCoreApplication::processEvents(); };
+  import_.SetCallbacks(std::move(callbacks));
+}
+
+QString CollectionImportWidget::folder() const {
+  return folderField_->text();
+}
+
+void CollectionImportWidget::setFolder(const QString& folder) {
+  folderField_->setText(folder);
+}
+
+void CollectionImportWidget::chooseFolder() {
+  const std::string chosen = chooser_.ChooseFolder(
+      tr("Путь к локальной папке для поиска").toStdString(), ToBytes(folderField_->text()));
+  if (!chosen.empty()) folderField_->setText(FromBytes(chosen));
+}
+
+void CollectionImportWidget::startImport() {
+  if (import_.IsRunning()) return;
+  const std::string folder = ToBytes(folderField_->text());
+  if (!folder.empty()) {
+    startButton_->setEnabled(false);
+    stopButton_->setEnabled(true);
+  }
+  const ImportResult result = import_.Run(folder);
+  startButton_->setEnabled(true);
+  stopButton_->setEnabled(false);
+  if (!folder.empty()) emit importFinished(static_cast<int>(result.added));
+}
+
+void CollectionImportWidget::stopImport() {
+  import_.RequestStop();
+}

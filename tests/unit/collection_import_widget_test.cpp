@@ -1,0 +1,128 @@
+// The bulk import controls on the offscreen platform, importing through the real parser into a
+// database of the test's own.
+#include "collection/collection_import_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "services/collection/replay_library.h"
+#include "services/folder_chooser.h"
+#include "services/replay_context.h"
+#include "support/collection_fixture.h"
+#include "support/recording_prompter.h"
+#include "support/sample_replay.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::RecordingPrompter;
+using testsupport::TempDir;
+
+// Answers the folder question with a folder of the test, and keeps what was asked.
+class AnsweringFolderChooser : public FolderChooser {
+ public:
+  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
+    asked.push_back({caption, start});
+    return answer;
+  }
+  std::string answer;
+  std::vector<std::pair<std::string, std::string>> asked;
+};
+
+class CollectionImportWidgetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qApp != nullptr) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "collection_gui_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    main_.Property = std::make_shared<QUORVEL_PROPERTY>();
+    main_.Prompts = &prompter_;
+    ASSERT_EQ(LoadParserLibrary(main_, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
+              ParserLoadResult::Loaded);
+    ASSERT_EQ(library_.Open(database_), CollectionOpen::Opened);
+    std::filesystem::create_directories(dir_.File("replays/sub"));
+    for (int i = 0; i < 12; ++i) {
+      dir_.Write((i < 6 ? "replays/" : "replays/sub/") + std::to_string(i) + ".w3g",
+                 testsupport::SampleReplay());
+    }
+  }
+
+  TempDir dir_;
+  testsupport::ScopedEnv programDir_{"QUORVEL_PROGRAM_DIR", dir_.path().c_str()};
+  std::string database_ = testsupport::MakeCollectionDatabase(dir_.File("quorvel.db3"));
+  RecordingPrompter prompter_;
+  TQuorvel_Is_Here main_;
+  CReplayLibrary library_{prompter_};
+  AnsweringFolderChooser chooser_;
+};
+
+TEST_F(CollectionImportWidgetTest, TheChosenFolderIsImported) {
+  CollectionImportWidget widget(library_, main_, chooser_);
+  widget.setFolder("/start");
+  chooser_.answer = dir_.File("replays");
+  widget.chooseButton()->click();
+  ASSERT_EQ(chooser_.asked.size(), 1u);
+  EXPECT_EQ(chooser_.asked[0].first, "Путь к локальной папке для поиска");
+  EXPECT_EQ(chooser_.asked[0].second, "/start");
+  EXPECT_EQ(widget.folder().toStdString(), dir_.File("replays"));
+  // A cancelled question leaves the field alone.
+  chooser_.answer.clear();
+  widget.chooseButton()->click();
+  EXPECT_EQ(widget.folder().toStdString(), dir_.File("replays"));
+
+  QSignalSpy finished(&widget, &CollectionImportWidget::importFinished);
+  EXPECT_TRUE(widget.startButton()->isEnabled());
+  EXPECT_FALSE(widget.stopButton()->isEnabled());
+  widget.startButton()->click();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 12);
+  EXPECT_EQ(widget.statusLabel()->text().toStdString(), "Найдено реплеев: 12");
+  EXPECT_TRUE(widget.startButton()->isEnabled());
+  EXPECT_FALSE(widget.stopButton()->isEnabled());
+  EXPECT_EQ(testsupport::RawDatabase(database_).Value("SELECT count(*) FROM Replay"), "12");
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(CollectionImportWidgetTest, AnEmptyFolderFieldIsTold) {
+  CollectionImportWidget widget(library_, main_, chooser_);
+  QSignalSpy finished(&widget, &CollectionImportWidget::importFinished);
+  widget.startButton()->click();
+  EXPECT_EQ(widget.statusLabel()->text().toStdString(), "Строка поиска пуста!");
+  EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(CollectionImportWidgetTest, TheStopButtonEndsARunningImport) {
+  CollectionImportWidget widget(library_, main_, chooser_);
+  widget.setFolder(QString::fromStdString(dir_.File("replays")));
+  // Pressed as soon as the window handles its events: before the walk enters "sub".
+  bool startEnabled = true;
+  bool stopEnabled = false;
+  QTimer::singleShot(0, &widget, [&] {
+    startEnabled = widget.startButton()->isEnabled();
+    stopEnabled = widget.stopButton()->isEnabled();
+    widget.stopButton()->click();
+  });
+  widget.startButton()->click();
+  EXPECT_FALSE(startEnabled);
+  EXPECT_TRUE(stopEnabled);
+  EXPECT_EQ(widget.statusLabel()->text().toStdString(), "Найдено реплеев: 6");
+  EXPECT_TRUE(widget.startButton()->isEnabled());
+  EXPECT_EQ(testsupport::RawDatabase(database_).Value("SELECT count(*) FROM Replay"), "0");
+}
+
+}  // namespace
