@@ -41,6 +41,9 @@ const char kUsage[] =
     "                           parsed on N threads (default: one per core)\n"
     "  bench [--rounds N] FILE...\n"
     "                           best of N rounds (default 5) of inflating, parsing and scanning\n"
+    "  bench --rename [--rounds N] FOLDER...\n"
+    "                           best of N rounds of the rename listing of the folders (files/s\n"
+    "                           on one thread) beside the zlib inflate floor of their replays\n"
     "  rename [--template T] [--apply] PATH...\n"
     "                           the name the naming template (Quorvel_Template of the program\n"
     "                           folder's Quorvel.ini, or T) gives every .w3g directly in the\n"
@@ -421,9 +424,17 @@ int ScanPaths(const std::vector<const char*>& arguments) {
   return complete ? 0 : 1;
 }
 
-int RunBench(const std::vector<const char*>& arguments) {
+int RunBench(std::vector<const char*> arguments) {
+  const auto rename = std::find_if(arguments.begin(), arguments.end(), [](const char* argument) {
+    return std::strcmp(argument, "--rename") == 0;
+  });
+  const bool renameListing = rename != arguments.end();
+  if (renameListing) arguments.erase(rename);
   Options options;
   if (!ParseOptions(arguments, options)) return 2;
+  if (renameListing && !options.arguments.empty())
+    return quorvel::cli::RenameBench({options.arguments.begin(), options.arguments.end()},
+                                     options.rounds);
   if (options.arguments.empty()) {
     std::fputs("quorvel-cli bench: no replay given\n", stderr);
     return 2;
