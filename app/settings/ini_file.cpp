@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_move.h"
+#include "platform/file_open.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -72,28 +75,29 @@ std::string ErrorText(int error) {
 // configuration file is opened nowhere else.
 FileText ReadFileText(const std::string& path, size_t limit) {
   FileText result;
-  // Not blocking: a pipe or a device in the file's place is refused below rather than waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) result.incomplete = "cannot be opened: " + ErrorText(errno);
-    return result;
+  platform::OpenFile file;
+  switch (platform::OpenForReading(path, file)) {
+    case platform::OpenStatus::Ok:
+      break;
+    case platform::OpenStatus::Missing:
+      return result;
+    case platform::OpenStatus::NotRegular:
+      result.incomplete = "not a regular file";
+      return result;
+    case platform::OpenStatus::Failed:
+      result.incomplete = "cannot be opened: " + ErrorText(errno);
+      return result;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    result.incomplete = "not a regular file";
-    return result;
-  }
-  result.bytes.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), limit));
+  result.bytes.reserve(std::min(static_cast<size_t>(file.size()), limit));
   char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
+  for (uint64_t offset = 0;;) {
+    const ssize_t count = file.ReadAt(offset, buffer, sizeof buffer);
     if (count < 0) {
       result.incomplete = "read error: " + ErrorText(errno);
       break;
     }
     if (count == 0) break;
+    offset += static_cast<uint64_t>(count);
     const size_t room = limit - result.bytes.size();
     if (static_cast<size_t>(count) > room) {
       result.bytes.append(buffer, room);
@@ -102,51 +106,7 @@ FileText ReadFileText(const std::string& path, size_t limit) {
     }
     result.bytes.append(buffer, static_cast<size_t>(count));
   }
-  ::close(fd);
   return result;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(fd, text.data(), text.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(count));
-  }
-  return true;
-}
-
-// Replaces the file at `path` with `text`. A temporary file beside it is written in full, flushed
-// to the disk and renamed over it, so the file is the old or the new one, never a part of either.
-// The new file keeps the old one's permissions; a link stays a link, the file it leads to is
-// replaced.
-bool ReplaceFile(const std::string& path, std::string_view text) {
-  namespace fs = std::filesystem;
-  constexpr int kMaxLinkHops = 40;  // the system's own limit
-  std::error_code error;
-  fs::path file = path;
-  for (int hops = 0; fs::is_symlink(file, error); ++hops) {
-    if (hops == kMaxLinkHops) return false;
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) return false;
-    file = file.parent_path() / target;  // an absolute target replaces the whole path
-  }
-  const std::string target = file.string();
-  const std::string temporary = target + ".new";
-  const auto create = [&] {
-    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  };
-  int fd = create();
-  // One left behind by a save that was cut short.
-  if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = create();
-  if (fd < 0) return false;
-  struct stat old {};
-  bool ok = ::stat(target.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -281,5 +241,5 @@ bool IniFile::Save() const {
     text += line.text;
     text += lineBreak_;
   }
-  return ReplaceFile(path_, text);
+  return platform::ReplaceFileContents(path_, text);
 }
