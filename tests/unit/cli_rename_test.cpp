@@ -2,8 +2,6 @@
 // folders: what a run without --apply prints is what --apply then does.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "support/corpus.h"
 #include "support/game_builder.h"
+#include "support/program_run.h"
 #include "support/replay_writer.h"
 #include "support/sample_replay.h"
 #include "support/scoped_env.h"
@@ -26,30 +25,13 @@ using testsupport::Bytes;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
+using CliRun = testsupport::ProgramRun;
 
-// Runs the built quorvel-cli with `arguments` (each in single quotes) in a registry and Wine
-// prefix of the test's own.
+// Runs the built quorvel-cli with `arguments` in a registry and Wine prefix of the test's own.
 CliRun RunCli(const TempDir& dir, const std::vector<std::string>& arguments) {
   const testsupport::ScopedEnv registry("QUORVEL_REGISTRY", dir.File("registry.ini").c_str());
   const testsupport::ScopedEnv wine("WINEPREFIX", dir.File("no-wine").c_str());
-  std::string command = std::string("'") + QUORVEL_PROGRAM_DIR + "/quorvel-cli'";
-  for (const std::string& argument : arguments)
-    command += " '" + argument + "'";
-  command += " 2>'" + dir.File("stderr.txt") + "'";
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.out.append(buffer, read);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = testsupport::ReadText(dir.File("stderr.txt"));
-  return run;
+  return testsupport::RunProgram(std::string(QUORVEL_PROGRAM_DIR) + "/quorvel-cli", arguments, dir);
 }
 
 // The "old -> new" lines of a run.
