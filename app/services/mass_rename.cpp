@@ -122,7 +122,8 @@ void MassRename::List(const std::string& folder, FinderLabel& label, const Progr
   const std::vector<FileRecord> files = FindFiles(folder, kReplayMask, label, false);
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main_);
   for (const FileRecord& file : files) {
-    if (stop_) break;
+    // The window's stop button marks the finder's label; it ends the listing as well.
+    if (stop_ || label.Tag() == FinderLabel::kStopTag) break;
     ListOne(*context, file.Name, calendar);
     if (progress) progress(JoinPath(folder_, file.Name));
   }

@@ -68,7 +68,8 @@ class MassRename {
   // "Список": every "*.w3g" directly in `folder` (through the file finder, which shows the folder
   // on `label`) is quick-opened in a private context and listed with the name that the main
   // context's Quorvel_Template gives it. Replays that cannot be opened or parsed are left out
-  // (Skipped()). A stop request ends the listing after the replay in hand.
+  // (Skipped()). A stop request (RequestStop, or the stop mark on `label`) ends the listing
+  // after the replay in hand.
   void List(const std::string& folder, FinderLabel& label, const Progress& progress = {},
             const Calendar& calendar = Calendar::Program());
   // The same for the replays `names` of `folder`.

@@ -30,6 +30,16 @@ class QuietLabel : public FinderLabel {
   void CannotRead(const std::string&, int) override {}
 };
 
+// A label whose stop mark a test sets.
+class StoppingLabel : public FinderLabel {
+ public:
+  int Tag() const override { return tag; }
+  void ShowFolder(const std::string&) override {}
+  void ProcessPendingEvents() override {}
+  void CannotRead(const std::string&, int) override {}
+  int tag = 0;
+};
+
 testsupport::GameBuilder Duel(const std::string& first, const std::string& second) {
   return GameOf({{first, 0, 0x02}, {second, 1, 0x01}});
 }
@@ -139,6 +149,16 @@ TEST_F(MassRenameTest, TheListingTakesTheReplaysOfTheFolderOnlyAndCanBeStopped) 
   EXPECT_EQ(seen, 1u);
   EXPECT_EQ(rename.Rows().size(), 1u);
   EXPECT_TRUE(rename.CanRename());
+
+  // The stop mark of the label, set by the window's stop button, does the same.
+  StoppingLabel stopping;
+  seen = 0;
+  rename.List(folder_, stopping, [&](const std::string&) {
+    ++seen;
+    stopping.tag = FinderLabel::kStopTag;
+  });
+  EXPECT_EQ(seen, 1u);
+  EXPECT_EQ(rename.Rows().size(), 1u);
 }
 
 TEST_F(MassRenameTest, TwoReplaysOfOneNameAndAnExistingFileOfIt) {
