@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct CriterionCase {
   int32_t criterion;
   std::string subfolder;  // "" for none: the replay goes into the sort folder itself
 };
+
+void PrintTo(const CriterionCase& c, std::ostream* out) {
+  *out << "criterion " << c.criterion << " -> '" << c.subfolder << "'";
+}
 
 class SortCriterionTest : public ReplaySortTest,
                           public ::testing::WithParamInterface<CriterionCase> {};
