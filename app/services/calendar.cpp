@@ -1,6 +1,9 @@
 #include "calendar.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <QString>
 
 #include <utility>
 
@@ -11,26 +14,41 @@ std::shared_ptr<const Calendar>& ProgramCalendar() {
   return calendar;
 }
 
+CalendarDate DateOf(const QDate& date) {
+  return {date.year(), date.month(), date.day()};
+}
+
 }  // namespace
 
-Calendar::Calendar() : Calendar([] { return QDate::currentDate(); }, QLocale::system()) {}
+Calendar::Calendar() : today_([] { return DateOf(QDate::currentDate()); }) {}
 
-Calendar::Calendar(TodayFunction today, const QLocale& locale)
-    : Calendar(std::move(today), locale.dateFormat(QLocale::ShortFormat), locale) {}
+Calendar::Calendar(TodayFunction today, std::string localeName, std::string shortFormat)
+    : today_(std::move(today)),
+      localeName_(std::move(localeName)),
+      shortFormat_(std::move(shortFormat)) {}
 
-Calendar::Calendar(TodayFunction today, const QString& shortFormat, const QLocale& locale)
-    : today_(std::move(today)), locale_(locale), shortFormat_(shortFormat) {}
+Calendar Calendar::ForLocale(TodayFunction today, const std::string& localeName) {
+  return Calendar(std::move(today), localeName, std::string());
+}
 
-QDate Calendar::Today() const {
+Calendar Calendar::WithFormat(TodayFunction today, const std::string& shortFormat) {
+  return Calendar(std::move(today), std::string("C"), shortFormat);
+}
+
+CalendarDate Calendar::Today() const {
   return today_();
 }
 
-std::string Calendar::ShortDate(QDate date) const {
-  return locale_.toString(date, shortFormat_).toStdString();
+std::string Calendar::ShortDate(const CalendarDate& date) const {
+  const QLocale locale =
+      localeName_.empty() ? QLocale::system() : QLocale(QString::fromStdString(localeName_));
+  const QString format = shortFormat_.empty() ? locale.dateFormat(QLocale::ShortFormat)
+                                              : QString::fromStdString(shortFormat_);
+  return locale.toString(QDate(date.year, date.month, date.day), format).toStdString();
 }
 
-QDate Calendar::DateOfFileTime(int64_t secondsSinceEpoch) {
-  return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).date();
+CalendarDate Calendar::DateOfFileTime(int64_t secondsSinceEpoch) {
+  return DateOf(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).date());
 }
 
 const Calendar& Calendar::Program() {

@@ -91,10 +91,10 @@ std::string TokenValue(const TQuorvel_Is_Here& context, const std::string& token
   }
   if (token == "Date") return calendar.ShortDate(calendar.Today());
   if (token == "Day" || token == "Month" || token == "Year" || token == "YearShort") {
-    const QDate today = calendar.Today();
-    if (token == "Day") return TwoDigits(today.day());
-    if (token == "Month") return TwoDigits(today.month());
-    const std::string year = std::to_string(today.year());
+    const CalendarDate today = calendar.Today();
+    if (token == "Day") return TwoDigits(today.day);
+    if (token == "Month") return TwoDigits(today.month);
+    const std::string year = std::to_string(today.year);
     if (token == "Year") return year;
     return year.size() > 2 ? year.substr(2) : std::string();
   }

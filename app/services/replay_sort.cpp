@@ -48,7 +48,7 @@ constexpr char kRaceSeparator[] = " && ";
 constexpr char kRaceTeamSeparator[] = "-vs-";
 
 // The date of a file whose date cannot be read: day 0 of the Windows calendar.
-const QDate kDayZero(1899, 12, 30);
+constexpr CalendarDate kDayZero{1899, 12, 30};
 
 // A result that holds players and did not fail: what the race criteria need.
 bool HoldsGoodResult(const TQuorvel_Is_Here& context) {
@@ -137,7 +137,7 @@ std::optional<std::string> SortSubfolder(const TQuorvel_Is_Here& context, const 
   std::string name;
   switch (criterion) {
     case kSortFileDate: {
-      QDate date = kDayZero;
+      CalendarDate date = kDayZero;
       if (const std::optional<int64_t> time = FileWriteTime(path)) {
         date = Calendar::DateOfFileTime(*time);
       } else if (context.Prompts != nullptr) {
@@ -259,6 +259,8 @@ std::vector<SortResult> SortFolder(TQuorvel_Is_Here& context, const std::string&
   for (const FileRecord& file : FindFiles(folder, "*.w3g", label, false)) {
     const std::string path = JoinPath(file.Folder, file.Name);
     SortResult result;
+    // A failed parse of the previous replay is no failure of this one.
+    context.ParseFailed = false;
     if (QuickOpen(context, path)) {
       result = SortCurrent(context, mode, calendar);
     } else {

@@ -262,10 +262,11 @@ TEST_F(ConfigurationTest, SavingKeepsLineBreaksAndTheByteOrderMark) {
     QUORVEL_PROPERTY p = Read();
     p.SkinName = "Other";
     ASSERT_TRUE(WriteConfiguration(p)) << c.name;
-    // The changed key, and the two keys the delivered file leaves out at the section's end.
+    // The changed key, and the two keys the delivered file leaves out after the last key of its
+    // section (Game_Launcher; the [Templates] section follows).
     std::string expected = "; mine\n" + delivered + "[Other]\nKey=1\n";
     expected.replace(expected.find("SkinName=GrayPlastic"), 20, "SkinName=Other");
-    expected.insert(expected.find("[Other]"),
+    expected.insert(expected.find('\n', expected.find("Game_Launcher=")) + 1,
                     "Last_Directory=" + Game() + "/replay\nSort_Directory=" + Game() + "/replay\n");
     EXPECT_EQ(ReadText(Ini()), c.mark + withBreaks(expected, c.lineBreak)) << c.name;
     EXPECT_EQ(Read().SkinName, "Other") << c.name;
