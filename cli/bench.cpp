@@ -9,7 +9,7 @@
 
 #include "game_bytes.h"
 #include "json_output.h"
-#include "platform/mapped_file.h"
+#include "platform/file_open.h"
 #include "replay_container.h"
 #include "replay_parser.h"
 #include "replay_scan.h"
@@ -39,13 +39,14 @@ std::vector<double> BestOf(unsigned rounds, const std::vector<std::function<void
 // Inflates every block of `file` and nothing else, through the window a parse reads the game
 // from. Returns the decompressed size, 0 when the file is not a replay that inflates.
 size_t InflateOnly(const std::string& file, vantrel::BlockReader::Inflation inflation) {
-  platform::MappedFile mapped;
-  if (mapped.Open(file.c_str()) != platform::MappedFile::Status::Ok) return 0;
+  platform::OpenFile opened;
+  if (platform::OpenForReading(file, opened) != platform::OpenStatus::Ok) return 0;
+  vantrel::ReplaySource bytes(opened);
   GeneralInfo info{};
   size_t blocksOffset = 0;
-  if (!vantrel::ReadReplayHeaders(mapped.data(), mapped.size(), info, blocksOffset).ok) return 0;
+  if (!vantrel::ReadReplayHeaders(bytes, info, blocksOffset).ok) return 0;
   try {
-    vantrel::BlockReader blocks(mapped.data(), mapped.size(), blocksOffset, info, inflation);
+    vantrel::BlockReader blocks(bytes, blocksOffset, info, inflation);
     vantrel::GameBytes game(blocks);
     game.ReadToEnd();
   } catch (const vantrel::InflateFailure&) {
@@ -177,8 +178,9 @@ int Bench(const std::vector<std::string>& given, unsigned rounds) {
   }
 
   // What one parse of the largest replay keeps - the pool with every result - and the most it
-  // held at once: the pool and the window over the game, which is given back before the texts
-  // are made. Beside them, the least its entries and texts take in any pool.
+  // held at once: the pool, the window over the game and the buffer the file is read through,
+  // which are given back before the texts are made. Beside them, the least its entries and
+  // texts take in any pool.
   std::printf("largest replay %s: %.2f MB decompressed\n", largestFile.c_str(), largest / 1e6);
   for (const bool texts : {false, true}) {
     GeneralInfo info{};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gamedata/replay_format.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -30,7 +31,13 @@ uint32_t U32(const uint8_t* p) {
 
 class File {
  public:
-  explicit File(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+  // Only a regular file is opened (platform opener): anything else fails as a file that cannot
+  // be read, with errno EACCES, and never blocks.
+  explicit File(const std::string& path) {
+    platform::OpenFile opened;
+    if (platform::OpenForReading(path, opened) == platform::OpenStatus::Ok)
+      file_ = opened.IntoStream("rb");
+  }
   ~File() {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -73,7 +80,7 @@ class File {
   }
 
  private:
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
 };
 
 struct Reader {

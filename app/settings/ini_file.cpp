@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_open.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -72,28 +74,29 @@ std::string ErrorText(int error) {
 // configuration file is opened nowhere else.
 FileText ReadFileText(const std::string& path, size_t limit) {
   FileText result;
-  // Not blocking: a pipe or a device in the file's place is refused below rather than waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) result.incomplete = "cannot be opened: " + ErrorText(errno);
-    return result;
+  platform::OpenFile file;
+  switch (platform::OpenForReading(path, file)) {
+    case platform::OpenStatus::Ok:
+      break;
+    case platform::OpenStatus::Missing:
+      return result;
+    case platform::OpenStatus::NotRegular:
+      result.incomplete = "not a regular file";
+      return result;
+    case platform::OpenStatus::Failed:
+      result.incomplete = "cannot be opened: " + ErrorText(errno);
+      return result;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    result.incomplete = "not a regular file";
-    return result;
-  }
-  result.bytes.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), limit));
+  result.bytes.reserve(std::min(static_cast<size_t>(file.size()), limit));
   char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
+  for (uint64_t offset = 0;;) {
+    const ssize_t count = file.ReadAt(offset, buffer, sizeof buffer);
     if (count < 0) {
       result.incomplete = "read error: " + ErrorText(errno);
       break;
     }
     if (count == 0) break;
+    offset += static_cast<uint64_t>(count);
     const size_t room = limit - result.bytes.size();
     if (static_cast<size_t>(count) > room) {
       result.bytes.append(buffer, room);
@@ -102,7 +105,6 @@ FileText ReadFileText(const std::string& path, size_t limit) {
     }
     result.bytes.append(buffer, static_cast<size_t>(count));
   }
-  ::close(fd);
   return result;
 }
 

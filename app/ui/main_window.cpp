@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -21,6 +22,7 @@
 
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
+#include "platform/file_open.h"
 #include "platform/registry.h"
 #include "services/command_line.h"
 #include "services/diagnostics.h"
@@ -76,6 +78,17 @@ QString DisplayPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// The skin's files are small; a larger file under their names is not read whole.
+constexpr size_t kMaxSkinFileSize = 4u << 20;
+
+// A picture of the skin, read through the platform opener (a pipe or a device under its name is
+// no picture); a null image when it cannot be read.
+QImage LoadImage(const std::string& path) {
+  std::string bytes;
+  if (platform::ReadFileBounded(path, kMaxSkinFileSize, bytes) != platform::FileRead::Ok) return {};
+  return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_directory(path, error);
@@ -109,7 +122,6 @@ TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
 
 TForm1::~TForm1() {
   if (started_) FormDestroy();
-  if (reader_) reader_->CloseStandardArchives();
 }
 
 void TForm1::BuildWidgets() {
@@ -282,8 +294,7 @@ void TForm1::CreateDataReader() {
   LogPrintf(log_.get(), "AdditionalInfo: Configuration->WarCraftDir: %s\n",
             property.WarcraftFolder.c_str());
   if (firstRan) LogPrintf(log_.get(), "AdditionalInfo: DRE_READ_STATUS_OK is false.\n");
-  // The first reader's archives are closed before it goes.
-  if (reader_) reader_->CloseStandardArchives();
+  // The first reader goes with its archives.
   reader_ =
       std::make_unique<TMPQDataReader>(DataReaderInfo{nullptr, dataFolder.c_str(), log_.get()});
   const int32_t result = reader_->ReadStandardData();
@@ -330,7 +341,7 @@ void TForm1::LoadPictures() {
   const std::string folder = context_->Property->ProgramFolderSlash + "Skin/Tarnwick/";
   for (int i = 0; i < kPictureCount; ++i) {
     const PictureFile& file = kPictures[i];
-    QImage image(Q(folder + file.path));
+    QImage image = LoadImage(folder + file.path);
     QPixmap pixmap = QPixmap::fromImage(image);
     if (!image.isNull() && file.transparency != Transparency::None) {
       QColor transparent = Qt::black;
@@ -348,8 +359,12 @@ void TForm1::LoadSkin() {
   LogPrintf(log_.get(), "General: Load Skin...\n");
   const QUORVEL_PROPERTY& property = *context_->Property;
   if (!property.Load_Skin) return;
-  QFile sheet(Q(property.ProgramFolderSlash + "Skin/" + property.SkinName + ".qss"));
-  if (sheet.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+  std::string sheet;
+  const platform::FileRead read = platform::ReadFileBounded(
+      property.ProgramFolderSlash + "Skin/" + property.SkinName + ".qss", kMaxSkinFileSize, sheet);
+  if (read == platform::FileRead::Ok) {
+    qApp->setStyleSheet(QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size())));
+  }
 }
 
 void TForm1::RunStartArgument() {

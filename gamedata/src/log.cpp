@@ -4,6 +4,7 @@
 
 #include "gamedata/errors.h"
 #include "platform/clock.h"
+#include "platform/file_open.h"
 
 CLog::CLog(const char* fileName)
     : File(nullptr), Enabled(0), FileName(nullptr), Message(nullptr), StartTick(0) {
@@ -14,8 +15,10 @@ CLog::CLog(const char* fileName)
   const size_t length = std::strlen(fileName);
   FileName = new char[length + 1];
   std::memcpy(FileName, fileName, length + 1);
-  // Every log object starts a new file.
-  if (FILE* file = std::fopen(FileName, "wb")) std::fclose(file);
+  // Every log object starts a new file. A name that leads to a pipe, a device or a folder is no
+  // log file: it is left alone and the messages are lost, as for a file that cannot be written.
+  platform::OpenFile file;
+  platform::OpenForWriting(FileName, platform::WriteMode::Truncate, file);
 }
 
 CLog::~CLog() {
@@ -50,7 +53,12 @@ bool CLog::WriteNumber(const char* format, int32_t number) {
 
 bool CLog::Flush() {
   const uint32_t elapsed = platform::TickCount() - StartTick;
-  File = std::fopen(FileName, "ab");
+  platform::OpenFile file;
+  if (platform::OpenForWriting(FileName, platform::WriteMode::Append, file) !=
+      platform::OpenStatus::Ok) {
+    return true;
+  }
+  File = file.IntoStream("ab");
   if (File == nullptr) return true;
   char prefix[48];
   FormatPrefix(elapsed, prefix, sizeof prefix);

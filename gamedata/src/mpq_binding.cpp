@@ -1,10 +1,10 @@
 #include "gamedata/mpq_binding.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/dynamic_library.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -81,13 +81,14 @@ bool SFMPQAPIMODULE::SFileOpenArchive(const char* path, uint32_t priority, uint3
   if (gEntryPoints.OpenArchive == nullptr || path == nullptr) return false;
   // StormLib (9.22) closes descriptor 0 when it cannot open the file itself, and with it whatever
   // holds that descriptor: standard input, or an archive opened before. A missing "war3xlocal.mpq"
-  // would thus break another archive. A file that cannot be opened for reading is therefore
-  // refused here, before the library sees it.
-  if (std::FILE* probe = std::fopen(path, "rb")) {
-    std::fclose(probe);
-  } else {
-    return false;
-  }
+  // would thus break another archive. And it opens a pipe or a device as readily as a file, and
+  // waits on it for good. So the path is checked by the platform opener first: only a regular
+  // file that opens for reading reaches the library. The library opens the path by name and
+  // takes no descriptor, so the file can change between the check and its open; what the check
+  // keeps away are the pipes and devices that happen to lie under an archive's name, and a name
+  // changed in that moment is a change of the installation the program could not defend against
+  // anyway.
+  if (platform::CheckReadableFile(path) != platform::OpenStatus::Ok) return false;
   return gEntryPoints.OpenArchive(path, priority, flags | kStormOpenReadOnly, archive);
 }
 

@@ -75,7 +75,9 @@ TMPQDataReader::TMPQDataReader(const DataReaderInfo& info) : TMPQDataReader() {
   WriteLine("MPQ reader created successfully.\n");
 }
 
-TMPQDataReader::~TMPQDataReader() = default;
+TMPQDataReader::~TMPQDataReader() {
+  CloseArchives();
+}
 
 void TMPQDataReader::SetErrorFile(const char* name) {
   const size_t length = name != nullptr ? strnlen(name, kErrorFileSize - 1) : 0;
@@ -103,13 +105,21 @@ void TMPQDataReader::CloseStandardArchives() {
   PatchArchive = LocalArchive = ExpansionArchive = BaseArchive = nullptr;
 }
 
+void TMPQDataReader::CloseArchives() {
+  CloseStandardArchives();
+  if (MapArchive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(MapArchive);
+  MapArchive = nullptr;
+  // The next read of the same map opens it again.
+  LastMapFile.clear();
+}
+
 void TMPQDataReader::OpenStandardArchives() {
+  CloseStandardArchives();
   const std::string& base = !GamePath.empty() ? GamePath : DataPath;
   PatchArchivePath = base + standard_layout::kPatchArchive;
   LocalArchivePath = base + standard_layout::kLocalArchive;
   ExpansionArchivePath = base + standard_layout::kExpansionArchive;
   BaseArchivePath = base + standard_layout::kBaseArchive;
-  PatchArchive = LocalArchive = ExpansionArchive = BaseArchive = nullptr;
   OpenArchive(PatchArchivePath, PatchArchive, Log);
   OpenArchive(LocalArchivePath, LocalArchive, Log);
   OpenArchive(ExpansionArchivePath, ExpansionArchive, Log);

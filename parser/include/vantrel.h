@@ -600,15 +600,20 @@ typedef struct CompressedDataParams {
 
 /* ---- Exports -------------------------------------------------------------------------------- */
 
-/* Parses the replay file `fileName` (UTF-8 path) as `data` asks.
+/* Parses the replay file `fileName` as `data` asks. The path is handed to the system as it is,
+ * byte for byte (it need not be UTF-8).
  *
  * The GeneralInfo is reset first (texts, arrays and lists cleared, PlayerCount -1, ErrorText
- * null), then the header is read, the blocks are inflated and the game is parsed.
+ * null), then the header is read, the blocks are inflated and the game is parsed. The file is
+ * read piece by piece as the parse goes; it is never mapped. Only a regular file is read: a
+ * pipe, a socket, a device or a folder is "Cannot open file.", without waiting on it. A file
+ * that gets shorter while it is read gives the error of a file of its new size.
  *
  * Returns false when the file could not be read as a replay:
  *  - not a replay (wrong magic text) or an unknown header version: ErrorText stays null;
  *  - otherwise ErrorText says why: "Cannot open file.", "Cannot create file mapping." (an empty
- *    file), "Cannot map file.", "Wrong war3 version" (versions below 14),
+ *    file), "Cannot read file." (the system failed a read), "Wrong war3 version" (versions
+ *    below 14),
  *    "Fail to allocate memory" (also for a header whose decompressed size its blocks can never
  *    fill), "Error", "Zlib initialization error", "Zlib inflate error" (a block that is not one
  *    flushed zlib stream, or whose stream ends), "Zlib inflateEnd error",

@@ -122,6 +122,7 @@ bool GameBytes::Drain(size_t from, bool look) {
 }
 
 void GameBytes::Release() {
+  if (blocks_ != nullptr) blocks_->Release();
   window_.reset();
   whole_.data.reset();
   data_ = nullptr;

@@ -48,10 +48,11 @@ class GameBytes {
   bool RestIsZero(size_t from);
   // Inflates the rest of the blocks for their errors only (InflateFailure).
   void ReadToEnd();
-  // Gives back the memory of the window; nothing is read after this.
+  // Gives back the memory of the window and of the reading of the blocks; nothing is read after
+  // this.
   void Release();
-  // The bytes of memory the window holds.
-  size_t HeldBytes() const { return held_; }
+  // The bytes of memory the window holds, with those held for reading the file's blocks.
+  size_t HeldBytes() const { return held_ + (blocks_ != nullptr ? blocks_->HeldBytes() : 0); }
 
  private:
   void Adopt(const uint8_t* data, size_t size, size_t held);

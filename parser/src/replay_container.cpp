@@ -126,18 +126,38 @@ void InflatedReplay::FreeDeleter::operator()(uint8_t* p) const {
   std::free(p);
 }
 
-ContainerResult ReadReplayHeaders(const uint8_t* file, size_t fileSize, GeneralInfo& info,
-                                  size_t& blocksOffset) {
+namespace {
+
+constexpr std::string_view kMagicText(kReplayMagic, kReplayMagicSize);
+
+// Where `text` first occurs in `file` at or after `from`, read in pieces; npos when nowhere.
+size_t Find(ReplaySource& file, size_t from, std::string_view text) {
+  constexpr size_t kPiece = ReplaySource::kReadAhead / 2;
+  for (size_t at = from; at < file.size();) {
+    const std::span<const uint8_t> piece = file.Read(at, kPiece + text.size() - 1);
+    if (piece.size() < text.size()) break;
+    const std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
+    const size_t found = bytes.find(text);
+    if (found != std::string_view::npos) return at + found;
+    at += piece.size() - (text.size() - 1);  // the next piece repeats what could start the text
+  }
+  return std::string_view::npos;
+}
+
+// The headers of the replay that starts `start` bytes into `source`.
+ContainerResult ReadReplayHeadersAt(ReplaySource& source, size_t start, GeneralInfo& info,
+                                    size_t& blocksOffset) {
+  // The header and the larger sub-header: all that is read of them.
+  const std::span<const uint8_t> head = source.Read(start, kReplayHeaderSize + kSubHeaderSize1);
+  const uint8_t* file = head.data();
+  const size_t fileSize = head.size();
   // One platform wraps its replays: "GRBN", its own data, then the whole replay. The replay is
   // found by its magic text (the wrapper's data is compressed, so the text does not occur in it
   // by chance before the replay).
-  if (fileSize >= 4 && std::memcmp(file, "GRBN", 4) == 0) {
-    const std::string_view bytes(reinterpret_cast<const char*>(file), fileSize);
-    const size_t start = bytes.find(std::string_view(kReplayMagic, kReplayMagicSize), 4);
-    if (start == std::string_view::npos) return kNotReplay;
-    ContainerResult inner = ReadReplayHeaders(file + start, fileSize - start, info, blocksOffset);
-    blocksOffset += start;
-    return inner;
+  if (start == 0 && fileSize >= 4 && std::memcmp(file, "GRBN", 4) == 0) {
+    const size_t inner = Find(source, 4, kMagicText);
+    if (inner == std::string_view::npos) return kNotReplay;
+    return ReadReplayHeadersAt(source, inner, info, blocksOffset);
   }
   // A file shorter than the magic text is not a replay unless what it has is the magic's start.
   const size_t magicBytes = std::min(fileSize, kReplayMagicSize);
@@ -167,8 +187,20 @@ ContainerResult ReadReplayHeaders(const uint8_t* file, size_t fileSize, GeneralI
   if (!complete) return Fail(kTruncatedHeader);
 
   if (info.GameVersion < kOldestGameVersion) return Fail("Wrong war3 version");
-  blocksOffset = reader.position();
+  blocksOffset = start + reader.position();
   return ContainerResult{true, {}};
+}
+
+}  // namespace
+
+ContainerResult ReadReplayHeaders(ReplaySource& file, GeneralInfo& info, size_t& blocksOffset) {
+  return ReadReplayHeadersAt(file, 0, info, blocksOffset);
+}
+
+ContainerResult ReadReplayHeaders(const uint8_t* file, size_t fileSize, GeneralInfo& info,
+                                  size_t& blocksOffset) {
+  ReplaySource source(file, fileSize);
+  return ReadReplayHeaders(source, info, blocksOffset);
 }
 
 struct BlockReader::Inflater {
@@ -178,8 +210,17 @@ struct BlockReader::Inflater {
 
 BlockReader::BlockReader(const uint8_t* file, size_t fileSize, size_t blocksOffset,
                          const GeneralInfo& info, Inflation inflation)
-    : file_(file),
-      fileSize_(fileSize),
+    : BlockReader(std::make_unique<ReplaySource>(file, fileSize), nullptr, blocksOffset, info,
+                  inflation) {}
+
+BlockReader::BlockReader(ReplaySource& file, size_t blocksOffset, const GeneralInfo& info,
+                         Inflation inflation)
+    : BlockReader(nullptr, &file, blocksOffset, info, inflation) {}
+
+BlockReader::BlockReader(std::unique_ptr<ReplaySource> own, ReplaySource* file, size_t blocksOffset,
+                         const GeneralInfo& info, Inflation inflation)
+    : ownFile_(std::move(own)),
+      file_(file != nullptr ? *file : *ownFile_),
       blocksOffset_(blocksOffset),
       info_(info),
       // From 1.32 a block header holds 32-bit sizes.
@@ -196,7 +237,8 @@ BlockReader::~BlockReader() = default;
 ContainerResult BlockReader::CheckSize() const {
   // There can be no more blocks than headers fit in the file, each yielding at most maxOutput
   // bytes: a header that claims more is refused before anything is allocated.
-  const uint64_t blocksInFile = (fileSize_ - std::min(fileSize_, blocksOffset_)) / headerSize_;
+  const size_t fileSize = file_.size();
+  const uint64_t blocksInFile = (fileSize - std::min(fileSize, blocksOffset_)) / headerSize_;
   const uint64_t producible = std::min<uint64_t>(info_.BlockCount, blocksInFile) * maxOutput_;
   if (info_.DecompressedSize > producible) return Fail("Fail to allocate memory");
   return ContainerResult{true, {}};
@@ -207,7 +249,8 @@ ContainerResult BlockReader::Next(uint32_t& expected) {
     expected = expected_;
     return ContainerResult{true, {}};
   }
-  ByteReader header(file_ + in_, fileSize_ - in_);
+  const std::span<const uint8_t> headerBytes = file_.Read(in_, headerSize_);
+  ByteReader header(headerBytes.data(), headerBytes.size());
   uint32_t compressedLength = 0, nominal = 0;
   bool complete = false;
   if (wide_) {
@@ -228,7 +271,7 @@ ContainerResult BlockReader::Next(uint32_t& expected) {
   // remains.
   if (nominal > maxOutput_) return Fail("Zlib data size and data size in replay does not match");
   if (in_ + headerSize_ - blocksOffset_ > info_.DecompressedSize) return Fail("Error");
-  if (compressedLength > fileSize_ - (in_ + headerSize_))
+  if (compressedLength > file_.size() - (in_ + headerSize_))
     return Fail(TruncatedBlock(index_, info_.BlockCount));
   headerRead_ = true;
   compressedLength_ = compressedLength;
@@ -238,7 +281,10 @@ ContainerResult BlockReader::Next(uint32_t& expected) {
 
 ContainerResult BlockReader::Inflate(uint8_t* out) {
   const size_t dataOffset = in_ + headerSize_;
-  const uint8_t* data = file_ + dataOffset;
+  const std::span<const uint8_t> bytes = file_.Read(dataOffset, compressedLength_);
+  // The file got shorter since its size was taken.
+  if (bytes.size() < compressedLength_) return Fail(TruncatedBlock(index_, info_.BlockCount));
+  const uint8_t* data = bytes.data();
   if (!fast_ || !inflater_->fast.Inflate(data, compressedLength_, out, expected_)) {
     BlockInflater& zlib = inflater_->zlib;
     if (!zlib.Begin(data, compressedLength_, out, expected_)) {
@@ -255,6 +301,10 @@ ContainerResult BlockReader::Inflate(uint8_t* out) {
   return ContainerResult{true, {}};
 }
 
+void BlockReader::Release() {
+  file_.Release();
+}
+
 ContainerResult BlockReader::Finish() {
   if (!inflater_->zlib.End()) return Fail("Zlib inflateEnd error");
   return ContainerResult{true, {}};
@@ -262,7 +312,13 @@ ContainerResult BlockReader::Finish() {
 
 ContainerResult InflateBlocks(const uint8_t* file, size_t fileSize, size_t blocksOffset,
                               const GeneralInfo& info, InflatedReplay& out) {
-  BlockReader blocks(file, fileSize, blocksOffset, info);
+  ReplaySource source(file, fileSize);
+  return InflateBlocks(source, blocksOffset, info, out);
+}
+
+ContainerResult InflateBlocks(ReplaySource& file, size_t blocksOffset, const GeneralInfo& info,
+                              InflatedReplay& out) {
+  BlockReader blocks(file, blocksOffset, info);
   ContainerResult result = blocks.CheckSize();
   if (!result.ok) return result;
   // Zero-filled: what the blocks do not cover reads as the zero bytes that end the game.

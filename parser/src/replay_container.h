@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "replay_source.h"
 #include "vantrel.h"
 
 namespace vantrel {
@@ -42,23 +43,32 @@ struct ContainerResult {
 
 // Checks the header and the sub-header of `file`, stores their fields in `info`, applies the
 // version gate and sets `blocksOffset` to the first block header.
+ContainerResult ReadReplayHeaders(ReplaySource& file, GeneralInfo& info, size_t& blocksOffset);
+// The same over `fileSize` bytes in memory.
 ContainerResult ReadReplayHeaders(const uint8_t* file, size_t fileSize, GeneralInfo& info,
                                   size_t& blocksOffset);
 
 // Inflates the BlockCount blocks that start at `blocksOffset` into one new buffer of
-// DecompressedSize bytes. Never reads outside [file, file + fileSize).
+// DecompressedSize bytes. Never reads outside the bytes of `file`.
+ContainerResult InflateBlocks(ReplaySource& file, size_t blocksOffset, const GeneralInfo& info,
+                              InflatedReplay& out);
+// The same over `fileSize` bytes in memory.
 ContainerResult InflateBlocks(const uint8_t* file, size_t fileSize, size_t blocksOffset,
                               const GeneralInfo& info, InflatedReplay& out);
 
 // The blocks of a replay file, inflated one at a time into memory of the caller. Each block is
-// checked as InflateBlocks checks it; the first error ends the reading. Never reads outside
-// [file, file + fileSize).
+// checked as InflateBlocks checks it; the first error ends the reading. Never reads outside the
+// bytes of the file.
 class BlockReader {
  public:
   // How blocks are inflated: by a faster inflater where its outcome is certain to be zlib's
   // (results and errors are the same either way), or by zlib alone.
   enum class Inflation { Fast, ZlibOnly };
 
+  // The blocks of `file`, which must outlive the reader.
+  BlockReader(ReplaySource& file, size_t blocksOffset, const GeneralInfo& info,
+              Inflation inflation = Inflation::Fast);
+  // The blocks of `fileSize` bytes in memory.
   BlockReader(const uint8_t* file, size_t fileSize, size_t blocksOffset, const GeneralInfo& info,
               Inflation inflation = Inflation::Fast);
   ~BlockReader();
@@ -79,10 +89,16 @@ class BlockReader {
   uint32_t Remaining() const { return remaining_; }
   // Ends the inflate stream (after the last block).
   ContainerResult Finish();
+  // The memory held for reading the file, and its release (when nothing more is read).
+  size_t HeldBytes() const { return file_.HeldBytes(); }
+  void Release();
 
  private:
-  const uint8_t* file_;
-  size_t fileSize_;
+  BlockReader(std::unique_ptr<ReplaySource> own, ReplaySource* file, size_t blocksOffset,
+              const GeneralInfo& info, Inflation inflation);
+
+  std::unique_ptr<ReplaySource> ownFile_;  // over bytes in memory
+  ReplaySource& file_;
   size_t blocksOffset_;
   const GeneralInfo& info_;
   bool wide_;

@@ -15,7 +15,7 @@
 #include "gamedata/errors.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
-#include "platform/mapped_file.h"
+#include "platform/file_open.h"
 #include "replay_container.h"
 #include "statistics.h"
 #include "text_columns.h"
@@ -33,6 +33,14 @@ const char kNoResumePosition[] =
 
 const char* OrEmpty(const char* text) {
   return text != nullptr ? text : "";
+}
+
+// A file the parser writes into the current folder, as a stream; null when it cannot be opened
+// or is no regular file.
+FILE* OpenOutput(const char* name, platform::WriteMode mode) {
+  platform::OpenFile file;
+  if (platform::OpenForWriting(name, mode, file) != platform::OpenStatus::Ok) return nullptr;
+  return file.IntoStream(mode == platform::WriteMode::Append ? "ab" : "wb");
 }
 
 // The header values belong to the container of one file: a new file starts without them.
@@ -144,11 +152,11 @@ GeneralInfo* ReplayParser::BeginReplay(ParserData* data) {
   return &info;
 }
 
-bool ReplayParser::ParseReplayBytes(GeneralInfo& info, const ParserData& data, const uint8_t* bytes,
-                                    size_t size) {
+bool ReplayParser::ParseReplayBytes(GeneralInfo& info, const ParserData& data,
+                                    ReplaySource& bytes) {
   try {
     size_t blocksOffset = 0;
-    ContainerResult container = ReadReplayHeaders(bytes, size, info, blocksOffset);
+    ContainerResult container = ReadReplayHeaders(bytes, info, blocksOffset);
     if (!container.ok) {
       if (!container.error.empty()) SetError(info, container.error);
       return false;
@@ -162,12 +170,12 @@ bool ReplayParser::ParseReplayBytes(GeneralInfo& info, const ParserData& data, c
     if (request.writeCompData) {
       // The walked bytes are written out in one piece: the game is inflated whole first.
       InflatedReplay whole;
-      container = InflateBlocks(bytes, size, blocksOffset, info, whole);
+      container = InflateBlocks(bytes, blocksOffset, info, whole);
       if (!container.ok) throw InflateFailure{container.error};
       GameBytes game(std::move(whole));
       ParseBuffer(info, game, request);
     } else {
-      BlockReader blocks(bytes, size, blocksOffset, info);
+      BlockReader blocks(bytes, blocksOffset, info);
       GameBytes game(blocks);
       ParseBuffer(info, game, request);
     }
@@ -192,31 +200,49 @@ bool ReplayParser::ParseReplayBytes(GeneralInfo& info, const ParserData& data, c
 bool ReplayParser::ParseReplay(ParserData* data, const char* fileName) {
   GeneralInfo* info = BeginReplay(data);
   if (info == nullptr) return false;
-  platform::MappedFile file;
-  switch (file.Open(fileName)) {
-    case platform::MappedFile::Status::Ok:
-      break;
-    case platform::MappedFile::Status::OpenFailed:
-      SetError(*info, "Cannot open file.");
-      return false;
-    case platform::MappedFile::Status::MappingFailed:
-      SetError(*info, "Cannot create file mapping.");
-      return false;
-    case platform::MappedFile::Status::MapFailed:
-      SetError(*info, "Cannot map file.");
-      return false;
+  // Only a regular file is read: a pipe, a device or a folder is refused as a file that cannot
+  // be opened, without waiting for it.
+  platform::OpenFile file;
+  if (platform::OpenForReading(fileName, file) != platform::OpenStatus::Ok) {
+    SetError(*info, "Cannot open file.");
+    return false;
   }
-  const bool result = ParseReplayBytes(*info, *data, file.data(), file.size());
-  if (!file.Close()) Log("Library: cannot unmap file.\n");
-  return result;
+  return ParseOpenedFile(*info, *data, file);
+}
+
+bool ReplayParser::ParseReplayFile(ParserData* data, const platform::OpenFile& file) {
+  GeneralInfo* info = BeginReplay(data);
+  if (info == nullptr) return false;
+  return ParseOpenedFile(*info, *data, file);
+}
+
+bool ReplayParser::ParseOpenedFile(GeneralInfo& info, const ParserData& data,
+                                   const platform::OpenFile& file) {
+  // What the library said of an empty file when it mapped files, which it cannot do for one.
+  if (file.size() == 0) {
+    SetError(info, "Cannot create file mapping.");
+    return false;
+  }
+  ReplaySource bytes(file);
+  const bool result = ParseReplayBytes(info, data, bytes);
+  if (!bytes.failed()) return result;
+  // The system failed a read: whatever was read before stands for nothing.
+  try {
+    Reset(info);
+  } catch (const CError& error) {
+    LogError(error.what());
+  }
+  hasResumePosition_ = false;
+  SetError(info, "Cannot read file.");
+  return false;
 }
 
 bool ReplayParser::ParseReplayData(ParserData* data, const uint8_t* bytes, size_t size) {
   GeneralInfo* info = BeginReplay(data);
   if (info == nullptr) return false;
   static const uint8_t kNoBytes[1] = {};
-  return ParseReplayBytes(*info, *data, bytes != nullptr ? bytes : kNoBytes,
-                          bytes != nullptr ? size : 0);
+  ReplaySource source(bytes != nullptr ? bytes : kNoBytes, bytes != nullptr ? size : 0);
+  return ParseReplayBytes(*info, *data, source);
 }
 
 int32_t ReplayParser::ParseCompressedData(CompressedDataParams* params) {
@@ -227,7 +253,7 @@ int32_t ReplayParser::ParseCompressedData(CompressedDataParams* params) {
   }
   GeneralInfo& info = *params->GeneralInfo;
   if (params->OpenParserLog != 0 && parserLog_ == nullptr)
-    parserLog_ = std::fopen("parser_log.txt", "ab");
+    parserLog_ = OpenOutput("parser_log.txt", platform::WriteMode::Append);
   try {
     if (params->ParseMode != VANTREL_PARSE_ACTIONS) {
       Reset(info);
@@ -395,7 +421,7 @@ int32_t ReplayParser::TranslateDataMessage(const ActionRecord* action, char** te
 }
 
 void ReplayParser::WriteCompData(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen("CompData.dat", "wb");
+  FILE* out = OpenOutput("CompData.dat", platform::WriteMode::Truncate);
   if (out == nullptr) {
     Log("Library: ERROR: cannot open output file\n");
     return;
@@ -405,7 +431,7 @@ void ReplayParser::WriteCompData(const uint8_t* data, size_t size) {
 }
 
 void ReplayParser::WriteDebugFile(const GeneralInfo& info) {
-  FILE* out = std::fopen("debug_file.txt", "wb");
+  FILE* out = OpenOutput("debug_file.txt", platform::WriteMode::Truncate);
   if (out == nullptr) {
     Log("Library: ERROR: cannot open output file\n");
     return;

@@ -13,6 +13,10 @@
 
 struct CLog;
 
+namespace platform {
+class OpenFile;
+}
+
 namespace vantrel {
 
 // Name of the player with `playerID` in `info`, or "Unknown player".
@@ -28,10 +32,17 @@ class ReplayParser {
   ReplayParser& operator=(const ReplayParser&) = delete;
   ~ReplayParser();
 
+  // Opens the file through the platform opener (anything but a regular file is "Cannot open
+  // file.") and parses it as ParseReplayFile does.
   bool ParseReplay(ParserData* data, const char* fileName);
+  // Parses an open replay file, of the size it had when it was opened. The file is read piece
+  // by piece while the game is walked; a file that has got shorter since it was opened reads
+  // as a file of its new size (the errors of a truncated replay), and a read that the system
+  // fails ends the parse with "Cannot read file." and no results.
+  bool ParseReplayFile(ParserData* data, const platform::OpenFile& file);
   // Parses the `size` bytes of a replay file already in memory exactly as ParseReplay parses a
-  // mapped file (same results and error texts; an empty buffer is a file truncated inside its
-  // header). The bytes stay the caller's and are not needed after the call.
+  // file (same results and error texts; an empty buffer is a file truncated inside its header).
+  // The bytes stay the caller's and are not needed after the call.
   bool ParseReplayData(ParserData* data, const uint8_t* bytes, size_t size);
   int32_t ParseCompressedData(CompressedDataParams* params);
   int32_t TranslateDataMessage(const ActionRecord* action, char** text);
@@ -46,9 +57,9 @@ class ReplayParser {
   // Whether the last walk of a block stream read it up to the zero bytes that end the data (an
   // unknown block id or a damaged block stops it earlier).
   bool WalkReachedEnd() const { return walkReachedEnd_; }
-  // The most memory the last parse held at once, in bytes: what its pool handed out and the
-  // decompressed data of a file while it was kept (the data given to ParseCompressedData is the
-  // caller's).
+  // The most memory the last parse held at once, in bytes: what its pool handed out, the
+  // decompressed data of a file while it was kept and the buffer its blocks were read through
+  // (the data given to ParseCompressedData or ParseReplayData is the caller's).
   size_t PeakBytes() const { return peakBytes_; }
 
  private:
@@ -62,8 +73,9 @@ class ReplayParser {
   // the mode check. Null when the parse ends there (false).
   GeneralInfo* BeginReplay(ParserData* data);
   // The container and the game of a replay file's bytes.
-  bool ParseReplayBytes(GeneralInfo& info, const ParserData& data, const uint8_t* bytes,
-                        size_t size);
+  bool ParseReplayBytes(GeneralInfo& info, const ParserData& data, ReplaySource& bytes);
+  // ParseReplayFile after BeginReplay.
+  bool ParseOpenedFile(GeneralInfo& info, const ParserData& data, const platform::OpenFile& file);
   // Reads the game from a decompressed buffer (steps after the container).
   // What a parse of a buffer is asked to do besides the mode.
   struct BufferRequest {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/mapped_file.h"
+#include "platform/file_open.h"
 #include "text_util.h"
 
 namespace platform {
@@ -259,9 +259,11 @@ std::optional<std::string> FileVersionString(const uint8_t* data, size_t size) {
 }
 
 std::optional<std::string> ReadFileVersionString(const std::string& path) {
-  MappedFile file;
-  if (file.Open(path.c_str()) != MappedFile::Status::Ok) return std::nullopt;
-  return FileVersionString(file.data(), file.size());
+  // Read into memory rather than mapped: a mapped file that gets shorter while it is read ends
+  // the process.
+  std::string bytes;
+  if (ReadFileBounded(path, kMaxProgramFileSize, bytes) != FileRead::Ok) return std::nullopt;
+  return FileVersionString(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_open.h"
 #include "text_util.h"
 
 namespace platform {
@@ -229,10 +230,10 @@ enum class Load { Ok, Missing, Failed };
 
 Load LoadStore(const std::string& file, std::string& text) {
   if (file.empty()) return Load::Failed;
-  switch (detail::ReadFileBounded(file, kMaxStoreSize, text)) {
-    case detail::FileRead::Ok:
+  switch (ReadFileBounded(file, kMaxStoreSize, text)) {
+    case FileRead::Ok:
       return Load::Ok;
-    case detail::FileRead::Missing:
+    case FileRead::Missing:
       return Load::Missing;
     default:
       return Load::Failed;

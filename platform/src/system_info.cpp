@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/file_open.h"
 #include "text_util.h"
 
 namespace platform {
@@ -65,7 +66,7 @@ bool Kilobytes(std::string_view text, uint64_t& bytes) {
 
 std::string ReadProcFile(const char* path, size_t limit) {
   std::string text;
-  detail::ReadFileBounded(path, limit, text);
+  ReadFileBounded(path, limit, text);
   return text;
 }
 

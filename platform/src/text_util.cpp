@@ -1,10 +1,5 @@
 #include "text_util.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-
 namespace platform::detail {
 
 char LowerAscii(char c) {
@@ -35,37 +30,6 @@ void AppendUtf8(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
-}
-
-FileRead ReadFileBounded(const std::string& path, size_t limit, std::string& text) {
-  text.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return FileRead::Failed;
-  }
-  FileRead result = FileRead::Ok;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      result = FileRead::Failed;
-      break;
-    }
-    if (count == 0) break;
-    if (static_cast<size_t>(count) > limit - text.size()) {
-      text.append(buffer, limit - text.size());
-      result = FileRead::TooLarge;
-      break;
-    }
-    text.append(buffer, static_cast<size_t>(count));
-  }
-  ::close(fd);
-  if (result == FileRead::Failed) text.clear();
-  return result;
 }
 
 }  // namespace platform::detail

@@ -1,8 +1,6 @@
-// Text and file reading shared by the readers of outside data in this folder; not part of the
-// interface.
+// Text handling shared by the readers of outside data in this folder; not part of the interface.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,16 +22,5 @@ inline bool IsLowSurrogate(char32_t unit) {
 inline char32_t CombineSurrogates(char32_t high, char32_t low) {
   return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
 }
-
-enum class FileRead {
-  Ok,
-  Missing,   // there is no file of that name
-  Failed,    // it exists but cannot be opened or read, or is no regular file
-  TooLarge,  // it holds more than the limit: `text` has the first `limit` bytes
-};
-
-// Reads a whole file, at most `limit` bytes of it, into `text` (empty unless Ok or TooLarge).
-// Files of /proc report no size, so the file is read until its end rather than by its size.
-FileRead ReadFileBounded(const std::string& path, size_t limit, std::string& text);
 
 }  // namespace platform::detail

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_open.h"
 #include "text_util.h"
 
 namespace platform {
@@ -182,8 +183,7 @@ std::optional<std::string> FindWineRegistryString(std::string_view fileText, std
 std::optional<std::string> ReadWineRegistryString(const std::string& file, std::string_view key,
                                                   std::string_view name) {
   std::string text;
-  if (detail::ReadFileBounded(file, kMaxRegistryFileSize, text) != detail::FileRead::Ok)
-    return std::nullopt;
+  if (ReadFileBounded(file, kMaxRegistryFileSize, text) != FileRead::Ok) return std::nullopt;
   return FindWineRegistryString(text, key, name);
 }
 

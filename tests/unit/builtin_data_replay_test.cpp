@@ -58,14 +58,8 @@ class BuiltinDataReplay : public testing::Test {
     ASSERT_EQ(reader_->ReadStandardData(), MpqOk) << reader_->ErrorFile;
   }
 
-  // The reader never closes its archives; the test does, so that nothing leaks.
-  void TearDown() override {
-    if (!reader_) return;
-    for (void* archive : {reader_->PatchArchive, reader_->LocalArchive, reader_->ExpansionArchive,
-                          reader_->BaseArchive, reader_->MapArchive}) {
-      if (archive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(archive);
-    }
-  }
+  // The reader goes with its archives.
+  void TearDown() override { reader_.reset(); }
 
   // Parses a replay of the corpus with the built-in data, with texts.
   void Parse(const std::string& file) {

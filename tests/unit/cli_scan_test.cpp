@@ -2,11 +2,8 @@
 // whatever the number of threads.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,6 +15,7 @@
 #include "replay_scan.h"
 #include "support/deep_tree.h"
 #include "support/game_builder.h"
+#include "support/program_run.h"
 #include "support/replay_writer.h"
 #include "support/sample_replay.h"
 #include "support/temp_dir.h"
@@ -156,27 +154,8 @@ TEST_F(ScanFolder, FoldersThatCannotBeReadAreReportedAndTheSearchGoesOn) {
   EXPECT_EQ(unreadable[0].first.rfind(dir_.File("sub/") + kDeepLevel + "/", 0), 0u);
 }
 
-// Runs the built quorvel-cli with `arguments` (each put in single quotes); its exit status, its
-// standard output and what it wrote to standard error.
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& arguments) {
-  std::string command = std::string("'") + QUORVEL_PROGRAM_DIR + "/quorvel-cli'";
-  for (const std::string& argument : arguments)
-    command += " '" + argument + "'";
-  command += " 2>'" + dir.File("stderr.txt") + "'";
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.out.append(buffer, read);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = ReadText(dir.File("stderr.txt"));
-  return run;
+testsupport::ProgramRun RunCli(const TempDir& dir, const std::vector<std::string>& arguments) {
+  return testsupport::RunProgram(std::string(QUORVEL_PROGRAM_DIR) + "/quorvel-cli", arguments, dir);
 }
 
 TEST(ScanExitStatus, OneWhenAFileOrAFolderWasNotReadAfterEveryLine) {
@@ -188,15 +167,15 @@ TEST(ScanExitStatus, OneWhenAFileOrAFolderWasNotReadAfterEveryLine) {
   dir.Write("bad/c.w3g", SampleReplay());
   MakeDeepTree(dir.File("deep"), 300, "bottom.w3g", {});
 
-  const CliRun good = RunCli(dir, {"scan", dir.File("good")});
+  const testsupport::ProgramRun good = RunCli(dir, {"scan", dir.File("good")});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), 1);
 
-  const CliRun bad = RunCli(dir, {"scan", "--jobs", "2", dir.File("bad")});
+  const testsupport::ProgramRun bad = RunCli(dir, {"scan", "--jobs", "2", dir.File("bad")});
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 2);  // every line all the same
 
-  const CliRun deep = RunCli(dir, {"scan", dir.File("deep"), dir.File("good")});
+  const testsupport::ProgramRun deep = RunCli(dir, {"scan", dir.File("deep"), dir.File("good")});
   RemoveDeepTree(dir.File("deep"), "bottom.w3g");
   EXPECT_EQ(deep.status, 1);
   EXPECT_EQ(std::count(deep.out.begin(), deep.out.end(), '\n'), 1);

@@ -143,11 +143,8 @@ class CustomMapDataTest : public testing::Test {
   }
 
   void TearDown() override {
+    // The reader closes its archives when it goes, through a binding.
     if (!MpqLibraryBound()) binding_ = std::make_unique<SFMPQAPIMODULE>();
-    std::set<void*> archives{reader_->PatchArchive, reader_->LocalArchive,
-                             reader_->ExpansionArchive, reader_->BaseArchive, reader_->MapArchive};
-    for (void* archive : archives)
-      if (archive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(archive);
     reader_.reset();
     binding_.reset();
   }
@@ -571,9 +568,6 @@ TEST_F(CustomMapDataTest, MissingTextureDecoderIsRecordedAndTheObjectsAreRead) {
   ASSERT_NE(at, steps.end());
   ASSERT_NE(at + 1, steps.end());
   EXPECT_EQ(*(at + 1), "Cant read custom map files.\n");
-  for (void* archive : {reader.PatchArchive, reader.LocalArchive, reader.ExpansionArchive,
-                        reader.BaseArchive, reader.MapArchive})
-    if (archive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(archive);
 }
 
 // --- Real maps -----------------------------------------------------------------------------------

@@ -44,9 +44,8 @@ class CustomMapParse : public testing::Test {
     request_.LogObject = log_.get();
     request_.TranslateTexts = 1;
   }
-  void TearDown() override {
-    if (reader_->MapArchive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(reader_->MapArchive);
-  }
+  // The reader goes with its archives.
+  void TearDown() override { reader_.reset(); }
 
   // A replay on `mapPath` in which player 1 trains `unit`.
   std::string Replay(const std::string& mapPath, const char* unit) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mapped_file.h"
+#include "platform/file_open.h"
 #include "replay_container.h"
 #include "support/corpus.h"
 #include "support/replay_writer.h"
@@ -25,17 +25,16 @@ struct Inflated {
   Bytes game;  // every block's bytes, in order, up to the error
 };
 
-Inflated InflateAll(const uint8_t* file, size_t size, Inflation inflation) {
+Inflated InflateAll(vantrel::ReplaySource& file, Inflation inflation) {
   Inflated out;
   GeneralInfo info{};
   size_t blocksOffset = 0;
-  const vantrel::ContainerResult headers =
-      vantrel::ReadReplayHeaders(file, size, info, blocksOffset);
+  const vantrel::ContainerResult headers = vantrel::ReadReplayHeaders(file, info, blocksOffset);
   if (!headers.ok) {
     out.error = "headers: " + headers.error;
     return out;
   }
-  vantrel::BlockReader blocks(file, size, blocksOffset, info, inflation);
+  vantrel::BlockReader blocks(file, blocksOffset, info, inflation);
   vantrel::ContainerResult result = blocks.CheckSize();
   while (result.ok && !blocks.Done()) {
     uint32_t expected = 0;
@@ -49,6 +48,11 @@ Inflated InflateAll(const uint8_t* file, size_t size, Inflation inflation) {
   out.ok = result.ok;
   out.error = result.error;
   return out;
+}
+
+Inflated InflateAll(const uint8_t* file, size_t size, Inflation inflation) {
+  vantrel::ReplaySource bytes(file, size);
+  return InflateAll(bytes, inflation);
 }
 
 // A stream of `data` made by zlib with the given flush and level, optionally with a preset
@@ -223,10 +227,12 @@ class CorpusInflate : public testing::TestWithParam<CorpusReplay> {};
 TEST_P(CorpusInflate, GivesWhatZlibGives) {
   const CorpusReplay& replay = GetParam();
   if (replay.path.empty()) GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
-  platform::MappedFile file;
-  ASSERT_EQ(file.Open(replay.path.c_str()), platform::MappedFile::Status::Ok);
-  const Inflated zlib = InflateAll(file.data(), file.size(), Inflation::ZlibOnly);
-  const Inflated fast = InflateAll(file.data(), file.size(), Inflation::Fast);
+  // Read from the file as a parse reads it.
+  platform::OpenFile file;
+  ASSERT_EQ(platform::OpenForReading(replay.path, file), platform::OpenStatus::Ok);
+  vantrel::ReplaySource zlibBytes(file), fastBytes(file);
+  const Inflated zlib = InflateAll(zlibBytes, Inflation::ZlibOnly);
+  const Inflated fast = InflateAll(fastBytes, Inflation::Fast);
   EXPECT_EQ(fast.ok, zlib.ok);
   EXPECT_EQ(fast.error, zlib.error);
   EXPECT_EQ(fast.game, zlib.game);

@@ -101,12 +101,9 @@ class MpqReaderTest : public testing::Test {
     gDecoderCall = DecoderCall{};
   }
 
-  // The reader never closes its archives; the test does, so that nothing leaks.
+  // The reader's archives are closed while the binding that opened them is there.
   void TearDown() override {
-    std::set<void*> archives{reader_.PatchArchive, reader_.LocalArchive, reader_.ExpansionArchive,
-                             reader_.BaseArchive, reader_.MapArchive};
-    for (void* archive : archives)
-      if (archive != nullptr) SFMPQAPIMODULE::SFileCloseArchive(archive);
+    reader_.CloseArchives();
     binding_.reset();
   }
 
@@ -273,7 +270,6 @@ TEST_F(MpqReaderTest, GameFolderComesBeforeTheDataFolder) {
       ASSERT_EQ(table.Code, MpqOk);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(table.Bytes), table.Size), c.expected);
       SFMPQAPIMODULE::SFileCloseFile(table.File);
-      SFMPQAPIMODULE::SFileCloseArchive(archive);
     }
   }
 }
@@ -439,8 +435,8 @@ TEST_F(MpqReaderTest, LongNamesAreCutTo99CharactersInErrorFile) {
 // --- Images -------------------------------------------------------------------------------------
 
 TEST_F(MpqReaderTest, ImagesAreLookedUpInMapBaseExpansionLocalThenPatch) {
-  // Every archive's copy of an image has bytes of its own (its own pattern), so the buffer tells which
-  // archive was used.
+  // Every archive's copy of an image has bytes of its own (its own pattern), so the buffer tells
+  // which archive was used.
   enum Seed : uint8_t { kMap = 1, kBase, kExpansion, kLocal, kPatch };
   const auto image = [](const std::string& name, Seed seed) {
     return MpqMember{name, PatternBytes(700, seed)};

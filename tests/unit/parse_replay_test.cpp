@@ -1,14 +1,18 @@
 // ParseReplay and ParseCompressedData on a parser instance: results, error texts, log lines and
 // the files a parse may write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "gamedata/log.h"
+#include "platform/file_open.h"
 #include "replay_parser.h"
 #include "support/game_builder.h"
 #include "support/replay_writer.h"
@@ -87,6 +91,97 @@ TEST_F(ParseReplayTest, ErrorsOfTheFileAreRecordedAndLogged) {
   }
   EXPECT_FALSE(parser_.ParseReplay(&request_, nullptr));
   EXPECT_EQ(Error(), "Cannot open file.");
+}
+
+// A replay of a long chat in letters that do not repeat: its file is several times the size of
+// one read from it.
+Bytes LongChatReplay() {
+  GameBuilder game;
+  game.slots = {SlotEntry{}};
+  std::minstd_rand random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text(200, 'a');
+    for (char& c : text)
+      c = static_cast<char>('a' + random() % 26);
+    game.TimeSlot(250).Chat(1, 0, text);
+  }
+  return BuildReplay(game.Build());
+}
+
+// The file gets shorter between its open and its parse (the game still writing it, a copy cut
+// short): the parse ends with the error of a file of the new size and keeps nothing.
+TEST_F(ParseReplayTest, AFileThatGetsShorterAfterItsOpenGivesTheErrorOfItsNewSize) {
+  const Bytes whole = LongChatReplay();
+  ASSERT_GT(whole.size(), 3 * vantrel::ReplaySource::kReadAhead);
+  const uint32_t blocks = static_cast<uint32_t>(whole[44] | whole[45] << 8 | whole[46] << 16 |
+                                                static_cast<uint32_t>(whole[47]) << 24);
+  // The number (from 1) of the block whose header or data holds the byte at `offset`.
+  const auto blockAt = [&](size_t offset) {
+    size_t at = 68;
+    for (uint32_t block = 1;; ++block) {
+      at += 8 + (whole[at] | whole[at + 1] << 8);
+      if (offset < at) return block;
+    }
+  };
+  ASSERT_EQ(blockAt(whole.size() - 1), blocks);
+  const std::string truncated = "Replay file is truncated: it ends inside ";
+  const struct {
+    size_t size;
+    std::string error;
+  } cuts[] = {
+      {0, truncated + "its header."},
+      {40, truncated + "its header."},
+      // Too short for what its header announces: refused before anything is allocated.
+      {68 + 8 + 100, "Fail to allocate memory"},
+      {whole.size() / 2, truncated + "block " + std::to_string(blockAt(whole.size() / 2)) + " of " +
+                             std::to_string(blocks) + "."},
+      // After the first reads from the file went well.
+      {whole.size() - 100,
+       truncated + "block " + std::to_string(blocks) + " of " + std::to_string(blocks) + "."},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.size);
+    const std::string path = dir_.Write("game.w3g", whole);
+    platform::OpenFile file;
+    ASSERT_EQ(platform::OpenForReading(path, file), platform::OpenStatus::Ok);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cut.size)), 0);
+    for (const bool texts : {false, true}) {
+      request_.TranslateTexts = texts ? 1 : 0;
+      EXPECT_FALSE(parser_.ParseReplayFile(&request_, file));
+      EXPECT_EQ(Error(), cut.error);
+      EXPECT_EQ(info_.PlayerCount, -1);
+      EXPECT_EQ(info_.Actions, nullptr);
+    }
+    // What the bytes that are left give when they are all there is.
+    vantrel::ReplayParser other;
+    GeneralInfo otherInfo{};
+    ParserData otherRequest{};
+    otherRequest.GeneralInfo = &otherInfo;
+    EXPECT_FALSE(other.ParseReplayData(&otherRequest, whole.data(), cut.size));
+    EXPECT_STREQ(otherInfo.ErrorText, cut.error.c_str());
+  }
+  // The whole file still reads.
+  const std::string path = dir_.Write("game.w3g", whole);
+  platform::OpenFile file;
+  ASSERT_EQ(platform::OpenForReading(path, file), platform::OpenStatus::Ok);
+  EXPECT_TRUE(parser_.ParseReplayFile(&request_, file));
+  EXPECT_EQ(info_.ErrorText, nullptr);
+  size_t chats = 0;
+  for (const ActionRecord* entry = info_.Actions; entry != nullptr; entry = entry->Next)
+    chats += entry->Kind == VANTREL_KIND_CHAT ? 1 : 0;
+  EXPECT_EQ(chats, 2000u);
+}
+
+// A descriptor the system will not read from: the parse ends with its own text and no results.
+TEST_F(ParseReplayTest, AFailedReadIsAnErrorOfItsOwn) {
+  const std::string path = dir_.Write("game.w3g", BuildReplay(SmallGame()));
+  const platform::OpenFile writeOnly(::open(path.c_str(), O_WRONLY | O_CLOEXEC),
+                                     std::filesystem::file_size(path));
+  ASSERT_TRUE(writeOnly.IsOpen());
+  EXPECT_FALSE(parser_.ParseReplayFile(&request_, writeOnly));
+  EXPECT_EQ(Error(), "Cannot read file.");
+  EXPECT_EQ(info_.PlayerCount, -1);
+  EXPECT_NE(LogText().find("Library: ERROR: Cannot read file.\n"), std::string::npos);
 }
 
 TEST_F(ParseReplayTest, NotAReplayFailsWithoutText) {
@@ -281,7 +376,10 @@ TEST(ParsePeak, CountsTheWindowOverTheGameOnlyWhileTheWalkNeedsIt) {
   const Bytes data = game.Build();
   ASSERT_GT(data.size(), 4 * vantrel::GameBytes::kFirstWindow);
   testsupport::TempDir dir;
-  const std::string file = dir.Write("game.w3g", BuildReplay(data, {}));
+  const Bytes replay = BuildReplay(data, {});
+  const std::string file = dir.Write("game.w3g", replay);
+  // The file is read through one buffer, of the read-ahead or of the whole file when smaller.
+  const size_t readBuffer = std::min(vantrel::ReplaySource::kReadAhead, replay.size());
   const auto poolBytes = [](const TCustomMemoryManager& pool) {
     size_t used = 0;
     for (const MemoryBlock* block = pool.Blocks; block != nullptr; block = block->Next)
@@ -293,15 +391,16 @@ TEST(ParsePeak, CountsTheWindowOverTheGameOnlyWhileTheWalkNeedsIt) {
   ParserData request{};
   request.GeneralInfo = &info;
   ASSERT_TRUE(parser.ParseReplay(&request, file.c_str()));
-  // Without texts the pool is full when the walk ends, with the window still there.
+  // Without texts the pool is full when the walk ends, with the window and the read buffer
+  // still there.
   const size_t walked = poolBytes(parser.pool());
-  EXPECT_EQ(parser.PeakBytes(), walked + vantrel::GameBytes::kFirstWindow);
+  EXPECT_EQ(parser.PeakBytes(), walked + vantrel::GameBytes::kFirstWindow + readBuffer);
 
   // The texts are made after the window is given back: the peak is the larger of the two.
   request.TranslateTexts = 1;
   ASSERT_TRUE(parser.ParseReplay(&request, file.c_str()));
   const size_t withTexts = poolBytes(parser.pool());
-  ASSERT_GT(withTexts, walked + vantrel::GameBytes::kFirstWindow);
+  ASSERT_GT(withTexts, walked + vantrel::GameBytes::kFirstWindow + readBuffer);
   EXPECT_EQ(parser.PeakBytes(), withTexts);
 }
 
@@ -322,7 +421,8 @@ TEST(ParseReplayData, GivesWhatTheFileGives) {
     const bool memoryResult =
         fromMemory.ParseReplayData(&memoryRequest, bytes.data(), bytes.size());
     if (size == 0) {
-      // An empty file cannot be mapped; empty bytes are a file that ends inside its header.
+      // An empty file is refused before it is read ("Cannot create file mapping."); empty bytes
+      // are a file that ends inside its header.
       EXPECT_FALSE(memoryResult);
       EXPECT_STREQ(memoryInfo.ErrorText, "Replay file is truncated: it ends inside its header.");
       continue;

@@ -136,7 +136,6 @@ class StandardData : public testing::Test {
     log_ = std::make_unique<CLog>(logPath_.c_str());
   }
 
-  // The reader never closes its archives; the test does, so that nothing leaks.
   void TearDown() override {
     if (reader_) {
       reader_->CloseStandardArchives();

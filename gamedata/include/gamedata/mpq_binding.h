@@ -54,8 +54,9 @@ class SFMPQAPIMODULE {
 
   // Opens the archive at a file-system path; true means `*archive` is valid. The archive is
   // opened for reading only: StormLib would otherwise ask for write access and fail on
-  // read-only installations. A path that cannot be opened for reading fails before the library
-  // is asked (see the .cpp: StormLib's own failure there harms other open files).
+  // read-only installations. A path that is not a regular file that opens for reading (a missing
+  // file, a pipe, a device, a folder) fails before the library is asked (see the .cpp: StormLib's
+  // own failure there harms other open files, and it would wait on a pipe for good).
   static bool SFileOpenArchive(const char* path, uint32_t priority, uint32_t flags, void** archive);
   static bool SFileCloseArchive(void* archive);
   // Opens a member by its name inside the archive (backslash-separated, letter case ignored).

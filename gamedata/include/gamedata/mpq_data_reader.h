@@ -63,8 +63,7 @@ struct TMPQDataReader {
   explicit TMPQDataReader(const DataReaderInfo& info);
   TMPQDataReader(const TMPQDataReader&) = delete;
   TMPQDataReader& operator=(const TMPQDataReader&) = delete;
-  // Does not close the archives: they belong to the library binding, which may outlive the
-  // reader or be gone already.
+  // Closes the archives the reader holds (CloseArchives).
   ~TMPQDataReader();
 
   // Reads the standard data of the installation (or of DataPath when there is no game folder)
@@ -93,13 +92,19 @@ struct TMPQDataReader {
   int32_t CheckMpqLibrary();
 
   // Builds the four archive paths from GamePath, or DataPath when GamePath is empty, and opens
-  // the archives in the order patch, local, expansion, base. An archive that does not open is
-  // logged ("Cant open %s(SFileOpenArchive failed).\n") and its handle stays null; the others
-  // are still opened. The reader never closes them again.
+  // the archives in the order patch, local, expansion, base (closing those opened before). An
+  // archive that does not open is logged ("Cant open %s(SFileOpenArchive failed).\n") and its
+  // handle stays null; the others are still opened. The reader owns what it opened: they are
+  // closed with it.
   void OpenStandardArchives();
-  // Closes the four standard archives and forgets them. The reader itself never does: its owner
-  // calls this when it discards the reader, while the library binding is still loaded.
+  // Closes the four standard archives and forgets them.
   void CloseStandardArchives();
+  // Closes every archive the reader holds - the standard ones and MapArchive - and forgets them
+  // (the next read of the last map opens it again). The handles belong to the archive library:
+  // while this module is not bound to it they are only forgotten, since nothing can be called.
+  // The destructor does this, so a reader must go while the binding that opened its archives
+  // is loaded: the binding a reader's constructor makes lasts for the whole process.
+  void CloseArchives();
 
   // Reads the member `name` of `archive` whole into memory taken from `memory`. On success the
   // member stays open (see MpqTableFile). On failure nothing stays open, no bytes are returned,

@@ -21,7 +21,9 @@ namespace platform {
 // translation, no FileVersion, or a structure that runs out of its bounds.
 std::optional<std::string> FileVersionString(const uint8_t* data, size_t size);
 
-// The same for the file `path`, mapped read-only; nullopt also when it cannot be mapped.
+// The same for the file `path`, read whole into memory; nullopt also when it cannot be read, is
+// not a regular file or is larger than kMaxProgramFileSize.
+inline constexpr size_t kMaxProgramFileSize = 256u << 20;
 std::optional<std::string> ReadFileVersionString(const std::string& path);
 
 }  // namespace platform
