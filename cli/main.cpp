@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "file_commands.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/object_catalogue.h"
@@ -40,6 +41,18 @@ const char kUsage[] =
     "                           parsed on N threads (default: one per core)\n"
     "  bench [--rounds N] FILE...\n"
     "                           best of N rounds (default 5) of inflating, parsing and scanning\n"
+    "  bench --rename [--rounds N] FOLDER...\n"
+    "                           best of N rounds of the rename listing of the folders (files/s\n"
+    "                           on one thread) beside the zlib inflate floor of their replays\n"
+    "  rename [--template T] [--apply] PATH...\n"
+    "                           the name the naming template (Quorvel_Template of the program\n"
+    "                           folder's Quorvel.ini, or T) gives every .w3g directly in the\n"
+    "                           folders and every replay given, as \"old -> new\" lines;\n"
+    "                           --apply renames them (never over an existing file)\n"
+    "  sort --by KEY [--to DIR] [--apply] FOLDER\n"
+    "                           the subfolder of every .w3g directly in FOLDER (KEY: date,\n"
+    "                           players, race1, race2, creator, races, map, version), made in\n"
+    "                           DIR or FOLDER, as \"old -> new\" lines; --apply moves them\n"
     "  help                     this text\n"
     "\n"
     "Options of info, actions, objects and json:\n"
@@ -411,9 +424,17 @@ int ScanPaths(const std::vector<const char*>& arguments) {
   return complete ? 0 : 1;
 }
 
-int RunBench(const std::vector<const char*>& arguments) {
+int RunBench(std::vector<const char*> arguments) {
+  const auto rename = std::find_if(arguments.begin(), arguments.end(), [](const char* argument) {
+    return std::strcmp(argument, "--rename") == 0;
+  });
+  const bool renameListing = rename != arguments.end();
+  if (renameListing) arguments.erase(rename);
   Options options;
   if (!ParseOptions(arguments, options)) return 2;
+  if (renameListing && !options.arguments.empty())
+    return quorvel::cli::RenameBench({options.arguments.begin(), options.arguments.end()},
+                                     options.rounds);
   if (options.arguments.empty()) {
     std::fputs("quorvel-cli bench: no replay given\n", stderr);
     return 2;
@@ -499,6 +520,8 @@ int main(int argc, char** argv) {
   if (command == "json") return PrintJson(arguments);
   if (command == "scan") return ScanPaths(arguments);
   if (command == "bench") return RunBench(arguments);
+  if (command == "rename") return quorvel::cli::RenameReplays(arguments);
+  if (command == "sort") return quorvel::cli::SortReplays(arguments);
   std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;
 }

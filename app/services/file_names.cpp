@@ -23,6 +23,7 @@ FileNameProblem CheckFileName(std::string_view name) {
         kRefusedCharacters.find(c) != std::string_view::npos)
       return FileNameProblem::RefusedCharacter;
   }
+  if (name.size() > kMaxFileNameBytes) return FileNameProblem::TooLong;
   return FileNameProblem::None;
 }
 
@@ -39,6 +40,8 @@ const char* FileNameProblemText(FileNameProblem problem) {
     case FileNameProblem::RefusedCharacter:
       return "the name has a character that Windows refuses (\\ : * ? \" < > | or a control "
              "character)";
+    case FileNameProblem::TooLong:
+      return "the name is longer than 255 bytes";
   }
   return "";
 }

@@ -14,7 +14,11 @@ enum class FileNameProblem {
   DotName,           // "." or "..": the folder itself or its parent
   Slash,             // a '/' would put the file into another folder
   RefusedCharacter,  // \ : * ? " < > | or a control character (a line break, a tab, ...)
+  TooLong,           // longer than kMaxFileNameBytes: no file system takes it
 };
+
+// The longest name of a file that the file systems of Linux take (and Windows: 255 characters).
+inline constexpr size_t kMaxFileNameBytes = 255;
 
 // What is wrong with `name` as the name of a file or folder, or None.
 FileNameProblem CheckFileName(std::string_view name);

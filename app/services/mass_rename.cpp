@@ -37,14 +37,16 @@ RenameResult RenameRow(const std::string& folder, const MassRenameRow& row,
     return result;
   }
   const std::string wanted = JoinPath(folder, row.NewName);
-  if (wanted == source) {
-    result.FinalName = row.NewName;
-    result.status = RenameStatus::Unchanged;
-    return result;
-  }
+  // The replay's own name is free for it: one that already carries a numbered form of its name
+  // (name1.w3g beside name.w3g) keeps it instead of moving on to the next number on every run.
+  const auto taken = [&](const std::string& path) { return path != source && exists(path); };
   for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-    const std::string target = UniqueName(wanted, exists);
+    const std::string target = UniqueName(wanted, taken);
     result.FinalName = SplitPath(target).name;
+    if (target == source) {
+      result.status = RenameStatus::Unchanged;
+      return result;
+    }
     result.error = rename(source, target);
     // Another file took the name between the look and the rename: the next free one.
     if (result.error != EEXIST) break;

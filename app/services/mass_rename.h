@@ -37,7 +37,7 @@ struct SkippedReplay {
 enum class RenameStatus {
   Renamed,        // renamed to FinalName
   Planned,        // (Plan) would be renamed to FinalName
-  Unchanged,      // the file already has the wanted name
+  Unchanged,      // the file already has the wanted name (or its numbered form, name1.w3g)
   SourceMissing,  // no file of the old name in the folder (any more)
   RefusedName,    // the new (or old) name is no acceptable file name, see problem
   Failed,         // the system refused the rename, see error

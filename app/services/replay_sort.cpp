@@ -1,8 +1,6 @@
 #include "replay_sort.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 
 #include "gamedata/replay_format.h"
 #include "platform/file_move.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -62,12 +61,10 @@ bool HoldsResult(const TQuorvel_Is_Here& context) {
 
 // The last-write time of the file at `path`, read from the file opened for reading.
 std::optional<int64_t> FileWriteTime(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+  platform::OpenFile file;
+  if (platform::OpenForReading(path, file) != platform::OpenStatus::Ok) return std::nullopt;
   struct stat info {};
-  const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  close(fd);
-  if (!read) return std::nullopt;
+  if (fstat(file.fd(), &info) != 0) return std::nullopt;
   return static_cast<int64_t>(info.st_mtim.tv_sec);
 }
 

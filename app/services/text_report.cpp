@@ -1,14 +1,11 @@
 #include "text_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "file_names.h"
 #include "naming_template.h"
+#include "platform/file_move.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -19,45 +16,14 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The whole of a regular file of at most `limit` bytes, or nothing.
-std::optional<std::string> ReadSmallFile(const std::string& path, size_t limit) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  std::optional<std::string> text;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<size_t>(info.st_size) <= limit) {
-    std::string bytes(static_cast<size_t>(info.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t count = read(fd, bytes.data() + done, bytes.size() - done);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) break;
-      done += static_cast<size_t>(count);
-    }
-    if (done == bytes.size()) text = std::move(bytes);
-  }
-  close(fd);
-  return text;
-}
-
 // Writes `text` to a file made anew or emptied at `path`; false when that fails.
 bool WriteWholeFile(const std::string& path, const std::string& text) {
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool written = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  size_t done = 0;
-  while (written && done < text.size()) {
-    const ssize_t count = write(fd, text.data() + done, text.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0)
-      written = false;
-    else
-      done += static_cast<size_t>(count);
-  }
-  return close(fd) == 0 && written;
+  platform::OpenFile file;
+  if (platform::OpenForWriting(path, platform::WriteMode::Truncate, file) !=
+      platform::OpenStatus::Ok)
+    return false;
+  const bool written = platform::WriteAll(file.fd(), text);
+  return file.Close() && written;
 }
 
 }  // namespace
@@ -108,9 +74,9 @@ ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffi
       context.Property != nullptr ? context.Property->ProgramFolderSlash : std::string();
   const std::string templatePath =
       JoinPath(JoinPath(programFolder, kReportTemplatesFolder), "template" + suffix);
-  const std::optional<std::string> templateText =
-      ReadSmallFile(templatePath, kMaxReportTemplateSize);
-  if (!templateText) {
+  std::string templateText;
+  if (platform::ReadFileBounded(templatePath, kMaxReportTemplateSize, templateText) !=
+      platform::FileRead::Ok) {
     if (context.Prompts != nullptr) {
       PromptRequest request;
       request.text = kReportTemplateMissingText;
@@ -118,7 +84,7 @@ ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffi
     }
     return ReportStatus::TemplateMissing;
   }
-  if (!WriteWholeFile(context.ReplayPath + suffix, ReportText(context, *templateText, calendar)))
+  if (!WriteWholeFile(context.ReplayPath + suffix, ReportText(context, templateText, calendar)))
     return ReportStatus::NotWritten;
   return ReportStatus::Written;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_move.h"
 #include "platform/file_open.h"
 
 namespace {
@@ -106,49 +107,6 @@ FileText ReadFileText(const std::string& path, size_t limit) {
     result.bytes.append(buffer, static_cast<size_t>(count));
   }
   return result;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(fd, text.data(), text.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(count));
-  }
-  return true;
-}
-
-// Replaces the file at `path` with `text`. A temporary file beside it is written in full, flushed
-// to the disk and renamed over it, so the file is the old or the new one, never a part of either.
-// The new file keeps the old one's permissions; a link stays a link, the file it leads to is
-// replaced.
-bool ReplaceFile(const std::string& path, std::string_view text) {
-  namespace fs = std::filesystem;
-  constexpr int kMaxLinkHops = 40;  // the system's own limit
-  std::error_code error;
-  fs::path file = path;
-  for (int hops = 0; fs::is_symlink(file, error); ++hops) {
-    if (hops == kMaxLinkHops) return false;
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) return false;
-    file = file.parent_path() / target;  // an absolute target replaces the whole path
-  }
-  const std::string target = file.string();
-  const std::string temporary = target + ".new";
-  const auto create = [&] {
-    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  };
-  int fd = create();
-  // One left behind by a save that was cut short.
-  if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = create();
-  if (fd < 0) return false;
-  struct stat old {};
-  bool ok = ::stat(target.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -283,5 +241,5 @@ bool IniFile::Save() const {
     text += line.text;
     text += lineBreak_;
   }
-  return ReplaceFile(path_, text);
+  return platform::ReplaceFileContents(path_, text);
 }

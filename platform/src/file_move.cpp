@@ -1,11 +1,16 @@
 #include "platform/file_move.h"
 
+#include "platform/file_open.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -13,17 +18,6 @@ namespace {
 // The error number of a failed call, keeping it across the clean-up that follows.
 int Failure() {
   return errno != 0 ? errno : EIO;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
 }
 
 }  // namespace
@@ -43,28 +37,30 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 int CopyNoReplace(const std::string& from, const std::string& to) {
-  // Not blocking on a pipe or a device in the source's place: only a regular file is copied.
-  const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (source < 0) return Failure();
+  // Only a regular file is copied: a pipe or a device in the source's place is refused.
+  OpenFile opened;
+  switch (OpenForReading(from, opened)) {
+    case OpenStatus::Ok:
+      break;
+    case OpenStatus::Missing:
+      return ENOENT;
+    case OpenStatus::NotRegular:
+      return EACCES;
+    case OpenStatus::Failed:
+      return Failure();
+  }
+  const int source = opened.fd();
   struct stat info {};
-  if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISREG(info.st_mode) ? Failure() : EACCES;
-    close(source);
-    return error;
-  }
-  fcntl(source, F_SETFL, fcntl(source, F_GETFL) & ~O_NONBLOCK);
+  if (fstat(source, &info) != 0) return Failure();
   const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
-  if (target < 0) {
-    const int error = Failure();
-    close(source);
-    return error;
-  }
+  if (target < 0) return Failure();
   int error = 0;
   char buffer[1 << 16];
   for (;;) {
     const ssize_t count = read(source, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 || (count > 0 && !WriteAll(target, buffer, static_cast<size_t>(count)))) {
+    if (count < 0 ||
+        (count > 0 && !WriteAll(target, std::string_view(buffer, static_cast<size_t>(count))))) {
       error = Failure();
       break;
     }
@@ -73,7 +69,6 @@ int CopyNoReplace(const std::string& from, const std::string& to) {
   const timespec times[2] = {info.st_atim, info.st_mtim};
   if (error == 0 && (futimens(target, times) != 0 || fsync(target) != 0)) error = Failure();
   if (close(target) != 0 && error == 0) error = Failure();
-  close(source);
   if (error != 0) unlink(to.c_str());
   return error;
 }
@@ -88,6 +83,45 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
     return error;
   }
   return 0;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t count = write(fd, text.data(), text.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(count));
+  }
+  return true;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view text) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinkHops = 40;  // the system's own limit
+  std::error_code error;
+  fs::path resolved = path;
+  for (int hops = 0; fs::is_symlink(resolved, error); ++hops) {
+    if (hops == kMaxLinkHops) return false;  // links that lead in a circle
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) return false;
+    resolved = resolved.parent_path() / target;  // an absolute target replaces the whole path
+  }
+  const std::string file = resolved.string();
+  const std::string temporary = file + ".new";
+  const auto create = [&] {
+    return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  };
+  int fd = create();
+  // One left behind by a save that was cut short.
+  if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) fd = create();
+  if (fd < 0) return false;
+  struct stat old {};
+  bool ok = stat(file.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), file.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/file_move.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +25,6 @@ using detail::EqualIgnoringAsciiCase;
 // read into memory nor grown further.
 constexpr size_t kMaxStoreSize = 4 * 1024 * 1024;
 // Links followed to the store's file at most: the system's own limit.
-constexpr int kMaxLinkHops = 40;
 
 std::string_view RootName(RegistryRoot root) {
   switch (root) {
@@ -240,16 +241,6 @@ Load LoadStore(const std::string& file, std::string& text) {
   }
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(fd, text.data(), text.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(count));
-  }
-  return true;
-}
-
 // Whether an existing store may be changed: the rename needs the folder, and a file that its
 // owner made read-only is left alone although a rename could replace it.
 bool StoreWritable(const std::string& file) {
@@ -262,27 +253,11 @@ bool StoreWritable(const std::string& file) {
 bool ReplaceStore(const std::string& link, std::string_view text) {
   if (text.size() > kMaxStoreSize) return false;
   std::error_code error;
-  fs::path resolved = link;
-  for (int hops = 0; fs::is_symlink(resolved, error); ++hops) {
-    if (hops == kMaxLinkHops) return false;  // links that lead in a circle
-    const fs::path target = fs::read_symlink(resolved, error);
-    if (error) return false;
-    resolved = resolved.parent_path() / target;  // an absolute target replaces the whole path
-  }
-  const std::string file = resolved.string();
-  if (access(file.c_str(), F_OK) == 0 && !StoreWritable(file)) return false;
-  fs::create_directories(Folder(file), error);
+  const fs::path file = fs::weakly_canonical(link, error);
   if (error) return false;
-  std::string temporary = file + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  if (stat(file.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (access(file.c_str(), F_OK) == 0 && !StoreWritable(file.string())) return false;
+  fs::create_directories(Folder(file.string()), error);
+  return !error && ReplaceFileContents(link, text);
 }
 
 }  // namespace

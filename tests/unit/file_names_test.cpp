@@ -10,6 +10,13 @@
 
 namespace {
 
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i)
+    repeated += text;
+  return repeated;
+}
+
 TEST(FileNames, TheCheckOfAMadeName) {
   const struct {
     std::string name;
@@ -36,6 +43,11 @@ TEST(FileNames, TheCheckOfAMadeName) {
       {"line\r\nbreak", FileNameProblem::RefusedCharacter},
       {std::string("nul\0byte", 8), FileNameProblem::RefusedCharacter},
       {"\x1f", FileNameProblem::RefusedCharacter},
+      {std::string(255, 'a'), FileNameProblem::None},
+      {std::string(256, 'a'), FileNameProblem::TooLong},
+      // Bytes count, not characters.
+      {Repeat("Ж", 127), FileNameProblem::None},
+      {Repeat("Ж", 128), FileNameProblem::TooLong},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckFileName(c.name), c.problem) << c.name;

@@ -184,6 +184,29 @@ TEST_F(MassRenameTest, ReplaysThatCarryTheirNamesAreLeftAlone) {
   EXPECT_EQ(FilesOf(folder_), before);
 }
 
+TEST_F(MassRenameTest, NumberedNamesStayOnTheNextRun) {
+  WriteGame("replays/a.w3g", Duel("A", "B"));
+  WriteGame("replays/b.w3g", Duel("A", "B"), HeaderOf(22));
+  WriteGame("replays/c.w3g", Duel("A", "B"), HeaderOf(21));
+  MassRename rename(main_);
+  rename.List(folder_, label_);
+  rename.Rename();
+  const auto named = FilesOf(folder_);
+  EXPECT_EQ(named.size(), 3u);
+  EXPECT_TRUE(named.count("A (Orc)-vs-B (Hum)2.w3g"));
+  // name1.w3g and name2.w3g want name.w3g, which is taken: they keep their numbers.
+  for (int run = 0; run < 2; ++run) {
+    rename.List(folder_, label_);
+    for (const std::vector<RenameResult>& results : {rename.Plan(), rename.Rename()}) {
+      for (const RenameResult& result : results) {
+        EXPECT_EQ(result.status, RenameStatus::Unchanged) << result.OldName;
+        EXPECT_EQ(result.FinalName, result.OldName);
+      }
+    }
+    EXPECT_EQ(FilesOf(folder_), named);
+  }
+}
+
 TEST_F(MassRenameTest, ANameThatWouldLeaveTheFolderLeavesTheReplayInPlace) {
   const struct {
     const char* nameTemplate;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/services_fixture.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -168,6 +169,23 @@ TEST_F(ReplaySortTest, AnUnreadableFileDateIsTheDayZero) {
   ASSERT_EQ(prompter_.asked.size(), 1u);
   EXPECT_EQ(prompter_.asked[0].text, "не могу прочитать дату файла");
   EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
+}
+
+// A pipe, folder, socket or device under a replay's name is no replay to sort, and its date is
+// read from no open that could wait on it.
+TEST_F(ReplaySortTest, SpecialFilesAreNotSorted) {
+  main_.Property->Sort_Directory = Folder("sorted");
+  for (const testsupport::SpecialFile& special :
+       testsupport::MakeSpecialFiles(Folder("special"), "game.w3g")) {
+    SCOPED_TRACE(special.label);
+    const PathParts parts = SplitPath(special.path);
+    EXPECT_EQ(SortFile(main_, parts.folder, parts.name, kSortToday).status, SortStatus::NotFound);
+    prompter_.asked.clear();
+    EXPECT_EQ(SortSubfolder(main_, special.path, kSortFileDate).value_or(""), "30.12.1899");
+    EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"не могу прочитать дату файла"});
+    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+  }
+  EXPECT_TRUE(fs::is_empty(dir_.File("sorted")));
 }
 
 TEST_F(ReplaySortTest, WithoutTheSortFolderTheSubfoldersAreMadeBesideTheReplay) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "support/services_fixture.h"
+#include "support/special_files.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::GameOf;
 using testsupport::ReadText;
 
@@ -84,6 +86,37 @@ TEST_F(TextReportTest, TheReplayItselfIsNeverTheReport) {
   EXPECT_EQ(WriteTextReport(main_, ""), ReportStatus::NotWritten);
   EXPECT_EQ(WriteTextReport(main_, "/../../x"), ReportStatus::NotWritten);
   EXPECT_EQ(testsupport::ReadFile(replay_), before);
+}
+
+// Pipes, folders, sockets and devices are neither read as templates nor written as reports, and
+// nothing waits on them.
+TEST_F(TextReportTest, SpecialFilesAreNeitherTemplatesNorReports) {
+  OpenGame();
+  WriteTemplate("template.txt", "{Map}");
+  for (const testsupport::SpecialFile& special :
+       testsupport::MakeSpecialFiles(Folder("special-reports"), "game.w3g.txt", false)) {
+    SCOPED_TRACE(special.label);
+    ASSERT_TRUE(
+        QuickOpen(main_, WriteGame(special.folder.substr(dir_.path().size() + 1) + "/game.w3g",
+                                   GameOf({{"A", 0, 0x02}}))));
+    EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::NotWritten);
+    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+  }
+  EXPECT_TRUE(prompter_.asked.empty());
+
+  int index = 0;
+  for (const testsupport::SpecialFile& special :
+       testsupport::MakeSpecialFiles(Folder("special-templates"), "template.txt", false)) {
+    SCOPED_TRACE(special.label);
+    // A program folder whose templates folder holds the special file.
+    const std::string program = Folder("program" + std::to_string(++index));
+    fs::create_directory_symlink(special.folder, program + "/templates");
+    main_.Property->ProgramFolderSlash = program + "/";
+    prompter_.asked.clear();
+    EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::TemplateMissing);
+    EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не найден файл шаблона"});
+    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+  }
 }
 
 TEST_F(TextReportTest, TheTemplateListTakesItsCaptionsFromTheTemplatesSection) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,5 +22,15 @@ int CopyNoReplace(const std::string& from, const std::string& to);
 // Moves `from` to `to`: a rename, or across file systems a copy and the removal of the source
 // once the copy is complete on the disk.
 int MoveNoReplace(const std::string& from, const std::string& to);
+
+// Replaces the content of the file at `path` with `text`, or makes the file: a temporary file
+// beside it (the name and ".new"; one left there by a write cut short is replaced) is written in
+// full, flushed to the disk and renamed over it, so the file is the old
+// or the new one, never a part of either. The file keeps its permissions; a link stays a link
+// and the file it leads to is replaced. False when anything fails; the file is then as it was.
+bool ReplaceFileContents(const std::string& path, std::string_view text);
+
+// Writes all of `text` to `fd`, going on after partial and interrupted writes.
+bool WriteAll(int fd, std::string_view text);
 
 }  // namespace platform
