@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/calendar.h"
+#include "services/file_finder.h"
 #include "services/replay_context.h"
 #include "support/game_builder.h"
 #include "support/recording_prompter.h"
@@ -16,6 +17,15 @@
 #include "support/temp_dir.h"
 
 namespace testsupport {
+
+// Shows nothing and never stops.
+class QuietLabel : public FinderLabel {
+ public:
+  int Tag() const override { return 0; }
+  void ShowFolder(const std::string&) override {}
+  void ProcessPendingEvents() override {}
+  void CannotRead(const std::string&, int) override {}
+};
 
 // The day of the tests of the file services, and the short date format they use.
 inline CalendarDate FixedDay() {

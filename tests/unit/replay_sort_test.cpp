@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 using testsupport::Bytes;
 using testsupport::GameOf;
 using testsupport::HeaderOf;
+using testsupport::QuietLabel;
 using testsupport::ReadFile;
-
-// Shows nothing and never stops.
-class QuietLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
 
 // A 2 vs 2 game of 1.22 on Echo Isles with an observer, made by "Maker".
 testsupport::GameBuilder TwoVersusTwo() {

@@ -15,16 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameOf;
+using testsupport::QuietLabel;
 using testsupport::ReadText;
-
-// Shows nothing and never stops.
-class QuietLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
 
 class TextReportTest : public testsupport::ServicesTest {
  protected:
