@@ -13,6 +13,10 @@
 #include "replay_container.h"
 #include "replay_parser.h"
 #include "replay_scan.h"
+#include "services/file_finder.h"
+#include "services/file_names.h"
+#include "services/mass_rename.h"
+#include "services/replay_context.h"
 
 namespace quorvel::cli {
 namespace {
@@ -195,6 +199,84 @@ int Bench(const std::vector<std::string>& given, unsigned rounds) {
         texts ? "texts:" : "no texts:", PoolBytes(parser) / 1e6, parser.PeakBytes() / 1e6,
         static_cast<double>(parser.PeakBytes()) / largest, texts ? " and texts" : "",
         static_cast<double>(least) / largest);
+  }
+  return 0;
+}
+
+namespace {
+
+// The finder's label of a benchmark: nothing to show, nothing to stop.
+class SilentLabel : public FinderLabel {
+ public:
+  int Tag() const override { return 0; }
+  void ShowFolder(const std::string&) override {}
+  void ProcessPendingEvents() override {}
+  void CannotRead(const std::string& folder, int error) override {
+    std::fprintf(stderr, "quorvel-cli bench: cannot read folder %s: %s\n", folder.c_str(),
+                 std::strerror(error));
+  }
+};
+
+// Messages of the program (a replay that does not inflate) are counted, not shown.
+class CountingPrompter : public Prompter {
+ public:
+  PromptAnswer Ask(const PromptRequest& request) override {
+    ++count;
+    return request.defaultAnswer;
+  }
+  size_t count = 0;
+};
+
+}  // namespace
+
+int RenameBench(const std::vector<std::string>& folders, unsigned rounds) {
+  rounds = std::max(rounds, 1u);
+  SilentLabel label;
+  std::vector<std::string> files;
+  for (const std::string& folder : folders) {
+    for (const FileRecord& file : FindFiles(folder, "*.w3g", label, false))
+      files.push_back(JoinPath(file.Folder, file.Name));
+  }
+  if (files.empty()) {
+    std::fputs("quorvel-cli bench: no replay to measure\n", stderr);
+    return 1;
+  }
+  size_t decompressed = 0;
+  for (const std::string& file : files)
+    decompressed += InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly);
+
+  CountingPrompter prompter;
+  TQuorvel_Is_Here main;
+  main.Property = std::make_shared<QUORVEL_PROPERTY>();
+  ReadConfiguration(*main.Property);
+  main.Prompts = &prompter;
+  if (LoadParserLibrary(main) != ParserLoadResult::Loaded) {
+    std::fputs("quorvel-cli bench: libvantrel.so cannot be used\n", stderr);
+    return 3;
+  }
+  size_t listed = 0;
+  const auto listAll = [&] {
+    listed = 0;
+    for (const std::string& folder : folders) {
+      MassRename rename(main);
+      rename.List(folder, label);
+      listed += rename.Plan().size();
+    }
+  };
+  const std::vector<double> best =
+      BestOf(rounds, {[&] {
+                        for (const std::string& file : files)
+                          InflateOnly(file, vantrel::BlockReader::Inflation::ZlibOnly);
+                      },
+                      listAll});
+  const auto perSecond = [&](double ms) { return ms > 0 ? files.size() * 1e3 / ms : 0.0; };
+  std::printf("%zu replays (%zu listed), %.2f MB decompressed, best of %u rounds, one thread\n",
+              files.size(), listed, decompressed / 1e6, rounds);
+  std::printf("%-34s %10s %10s %8s\n", "step", "ms", "files/s", "x floor");
+  const char* names[] = {"inflate floor (zlib)", "rename listing (quick open)"};
+  for (size_t step = 0; step < 2; ++step) {
+    std::printf("%-34s %10.2f %10.1f %8.2f\n", names[step], best[step], perSecond(best[step]),
+                best[0] > 0 ? best[step] / best[0] : 0.0);
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "bench.h"
 #include "collection_command.h"
+#include "file_commands.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/object_catalogue.h"
@@ -41,6 +42,18 @@ const char kUsage[] =
     "                           parsed on N threads (default: one per core)\n"
     "  bench [--rounds N] FILE...\n"
     "                           best of N rounds (default 5) of inflating, parsing and scanning\n"
+    "  bench --rename [--rounds N] FOLDER...\n"
+    "                           best of N rounds of the rename listing of the folders (files/s\n"
+    "                           on one thread) beside the zlib inflate floor of their replays\n"
+    "  rename [--template T] [--apply] PATH...\n"
+    "                           the name the naming template (Quorvel_Template of the program\n"
+    "                           folder's Quorvel.ini, or T) gives every .w3g directly in the\n"
+    "                           folders and every replay given, as \"old -> new\" lines;\n"
+    "                           --apply renames them (never over an existing file)\n"
+    "  sort --by KEY [--to DIR] [--apply] FOLDER\n"
+    "                           the subfolder of every .w3g directly in FOLDER (KEY: date,\n"
+    "                           players, race1, race2, creator, races, map, version), made in\n"
+    "                           DIR or FOLDER, as \"old -> new\" lines; --apply moves them\n"
     "  bench --collection [--files N] [--replays N] [--rounds N] FILE...\n"
     "                           bulk import of N files (default 10000) made of these replays,\n"
     "                           then searches of a collection of N replays (default 100000)\n"
@@ -417,11 +430,19 @@ int ScanPaths(const std::vector<const char*>& arguments) {
   return complete ? 0 : 1;
 }
 
-int RunBench(const std::vector<const char*>& arguments) {
+int RunBench(std::vector<const char*> arguments) {
   if (!arguments.empty() && std::strcmp(arguments[0], "--collection") == 0)
     return quorvel::cli::CollectionBench({arguments.begin() + 1, arguments.end()});
+  const auto rename = std::find_if(arguments.begin(), arguments.end(), [](const char* argument) {
+    return std::strcmp(argument, "--rename") == 0;
+  });
+  const bool renameListing = rename != arguments.end();
+  if (renameListing) arguments.erase(rename);
   Options options;
   if (!ParseOptions(arguments, options)) return 2;
+  if (renameListing && !options.arguments.empty())
+    return quorvel::cli::RenameBench({options.arguments.begin(), options.arguments.end()},
+                                     options.rounds);
   if (options.arguments.empty()) {
     std::fputs("quorvel-cli bench: no replay given\n", stderr);
     return 2;
@@ -507,6 +528,8 @@ int main(int argc, char** argv) {
   if (command == "json") return PrintJson(arguments);
   if (command == "scan") return ScanPaths(arguments);
   if (command == "bench") return RunBench(arguments);
+  if (command == "rename") return quorvel::cli::RenameReplays(arguments);
+  if (command == "sort") return quorvel::cli::SortReplays(arguments);
   if (command == "collection") return quorvel::cli::CollectionCommand(arguments);
   std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;

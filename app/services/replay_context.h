@@ -8,6 +8,7 @@
 #include "platform/dynamic_library.h"
 #include "prompt.h"
 #include "settings/configuration.h"
+#include "standard_map_list.h"
 #include "vantrel.h"
 
 struct CLog;
@@ -68,6 +69,8 @@ struct TQuorvel_Is_Here {
   CLog* Log = nullptr;
   // Where the context's messages go.
   Prompter* Prompts = nullptr;
+  // The maps that come with the game (the main context's, loaded at start-up).
+  StandardMapList StandardMaps;
 
   // The record behind Info; it lives until the next open so that Info stays readable.
   std::unique_ptr<GeneralInfo> InfoRecord;

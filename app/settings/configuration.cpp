@@ -75,6 +75,7 @@ const Key kKeys[] = {
     {"AutoAddInCollection", BoolKey{&P::AutoAddInCollection, false}},
     {"ShowHintInFileChooser", BoolKey{&P::ShowHintInFileChooser, true}},
     {"Ladder_Host", TextKey{&P::Ladder_Host, kDefaultLadderHost}},
+    {"Game_Launcher", TextKey{&P::Game_Launcher, kDefaultGameLauncher}},
 };
 
 template <class... Ts>

@@ -46,6 +46,9 @@ struct QUORVEL_PROPERTY {
   bool ShowHintInFileChooser = true;
   // The host of the game's ladder web site, where player profiles are looked up.
   std::string Ladder_Host;
+  // The command the game is started through: its words, then the game's War3.exe and its
+  // arguments. Empty: War3.exe is started directly.
+  std::string Game_Launcher;
   std::shared_ptr<::IniFile> IniFile;  // the open configuration file
 };
 
@@ -58,6 +61,8 @@ inline constexpr char kAutoReplaysFolder[] = "AUTO";
 
 // The ladder site's host when the file names none.
 inline constexpr char kDefaultLadderHost[] = "classic.battle.net";
+// The game is a Windows program: by default Wine starts it.
+inline constexpr char kDefaultGameLauncher[] = "wine";
 
 // Fills `property` from the game folder in the registry, the program folder and "Quorvel.ini".
 void ReadConfiguration(QUORVEL_PROPERTY& property);

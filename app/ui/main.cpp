@@ -3,10 +3,11 @@
 #include <QBuffer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "main_window.h"
+#include "platform/file_move.h"
+#include "platform/file_open.h"
 #include "qt_prompter.h"
 #include "services/command_line.h"
 #include "single_instance.h"
@@ -36,9 +37,12 @@ bool SavePicture(const QPixmap& picture, const std::string& path) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format.c_str())) return false;
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.constData(), bytes.size());
-  return static_cast<bool>(file.flush());
+  platform::OpenFile file;
+  return platform::OpenForWriting(path, platform::WriteMode::Truncate, file) ==
+             platform::OpenStatus::Ok &&
+         platform::WriteAll(
+             file.fd(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) &&
+         file.Close();
 }
 
 }  // namespace

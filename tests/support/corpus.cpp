@@ -85,6 +85,7 @@ std::vector<CorpusReplay> ReplayRows(const char* table) {
     replay.lengthMs = number(cells[13]);
     replay.headerSize = number(cells[14]);
     replay.blocks = number(cells[15]);
+    if (cells.size() > 16) replay.map = cells[16];
     replays.push_back(replay);
   }
   return replays;

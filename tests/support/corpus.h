@@ -24,6 +24,7 @@ struct CorpusReplay {
   uint32_t lengthMs = 0;
   uint32_t headerSize = 0;
   uint32_t blocks = 0;
+  std::string map;  // the map path the game start record names (a hint of the survey's reader)
 };
 
 // Test names show the file, not the bytes of the row.

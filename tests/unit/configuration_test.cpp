@@ -86,6 +86,7 @@ TEST_F(ConfigurationTest, WithoutAFileEveryKeyHasItsDefault) {
   EXPECT_FALSE(p.AutoAddInCollection);
   EXPECT_TRUE(p.ShowHintInFileChooser);
   EXPECT_EQ(p.Ladder_Host, "classic.battle.net");
+  EXPECT_EQ(p.Game_Launcher, "wine");
   // Reading does not make the file.
   EXPECT_FALSE(std::filesystem::exists(Ini()));
 }
@@ -181,7 +182,8 @@ TEST_F(ConfigurationTest, WritesEveryKeyInTheFileOrder) {
                                              "UseCollection",
                                              "AutoAddInCollection",
                                              "ShowHintInFileChooser",
-                                             "Ladder_Host"};
+                                             "Ladder_Host",
+                                             "Game_Launcher"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\nReplaysFolder=AUTO\n"), std::string::npos);
 }
@@ -198,6 +200,7 @@ TEST_F(ConfigurationTest, WrittenValuesReadBack) {
   p.ReplaysFolder = dir_.File("mine");
   p.Sort_Directory = dir_.File("sorted");
   p.Collection_Folder = dir_.File("collection");
+  p.Game_Launcher = "env WINEPREFIX=/opt/war3 wine";
   ASSERT_TRUE(WriteConfiguration(p));
   EXPECT_NE(ReadText(Ini()).find("ReplaysFolder=" + dir_.File("mine") + "\n"), std::string::npos);
 
@@ -210,6 +213,7 @@ TEST_F(ConfigurationTest, WrittenValuesReadBack) {
   EXPECT_EQ(q.ReplaysFolder, dir_.File("mine"));
   EXPECT_EQ(q.Sort_Directory, dir_.File("sorted"));
   EXPECT_EQ(q.Collection_Folder, dir_.File("collection"));
+  EXPECT_EQ(q.Game_Launcher, "env WINEPREFIX=/opt/war3 wine");
 }
 
 TEST_F(ConfigurationTest, TheDefaultActionDiffersFromMissingKeysWhereAsked) {
@@ -258,10 +262,11 @@ TEST_F(ConfigurationTest, SavingKeepsLineBreaksAndTheByteOrderMark) {
     QUORVEL_PROPERTY p = Read();
     p.SkinName = "Other";
     ASSERT_TRUE(WriteConfiguration(p)) << c.name;
-    // The changed key, and the two keys the delivered file leaves out at the section's end.
+    // The changed key, and the two keys the delivered file leaves out after the last key of its
+    // section (Game_Launcher; the [Templates] section follows).
     std::string expected = "; mine\n" + delivered + "[Other]\nKey=1\n";
     expected.replace(expected.find("SkinName=GrayPlastic"), 20, "SkinName=Other");
-    expected.insert(expected.find("[Other]"),
+    expected.insert(expected.find('\n', expected.find("Game_Launcher=")) + 1,
                     "Last_Directory=" + Game() + "/replay\nSort_Directory=" + Game() + "/replay\n");
     EXPECT_EQ(ReadText(Ini()), c.mark + withBreaks(expected, c.lineBreak)) << c.name;
     EXPECT_EQ(Read().SkinName, "Other") << c.name;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "calendar.h"
+#include "replay_context.h"
+
+// The save button of the actions page: the texts of every action of the fully opened replay in
+// a text file, after a header line naming the replay with the configured template:
+//   Actions of replay <name>\r\n
+//   Genereted by Quorvel\r\n
+//   \r\n
+// then each text of the text list and "\r\n". Written as UTF-8 (the texts are).
+
+// The header before the texts; %s is the file name from the configured template.
+inline constexpr char kActionExportHeader[] =
+    "Actions of replay %s\r\nGenereted by Quorvel\r\n\r\n";
+
+// Writes the export of the replay `context` holds to `outputPath`, created or emptied. False
+// when the file cannot be opened or written (not a regular file, no permission, a full disk).
+bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPath,
+                   const Calendar& calendar = Calendar::Program());

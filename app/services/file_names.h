@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Names of files and folders that the program makes: from a naming template, from values of a
+// replay (the folders of the sort), or as the user typed them. Such a name stays in its folder,
+// and it is one that Windows accepts too, so that the replays stay copyable to any drive.
+
+enum class FileNameProblem {
+  None,
+  Empty,             // "": the folder itself
+  DotName,           // "." or "..": the folder itself or its parent
+  Slash,             // a '/' would put the file into another folder
+  RefusedCharacter,  // \ : * ? " < > | or a control character (a line break, a tab, ...)
+  TooLong,           // longer than kMaxFileNameBytes: no file system takes it
+};
+
+// The longest name of a file that the file systems of Linux take (and Windows: 255 characters).
+inline constexpr size_t kMaxFileNameBytes = 255;
+
+// What is wrong with `name` as the name of a file or folder, or None.
+FileNameProblem CheckFileName(std::string_view name);
+inline bool IsAcceptableFileName(std::string_view name) {
+  return CheckFileName(name) == FileNameProblem::None;
+}
+// The problem as English words for the command line and the log ("the name has a '/'", ...).
+const char* FileNameProblemText(FileNameProblem problem);
+
+// `folder` + "/" + `name`, with one '/' between them (a folder may end in '/').
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+struct PathParts {
+  std::string folder;  // everything before the last '/' ("/" for a file of the root, "" for none)
+  std::string name;    // everything after it
+};
+// Splits `path` at its last '/'.
+PathParts SplitPath(const std::string& path);
+
+// Whether anything stands at `path`: a file, a folder, a link (also one to nothing).
+bool PathExists(const std::string& path);
+// Whether `path` names a folder (following links).
+bool IsFolder(const std::string& path);
+
+// The first free one of `path`, then the path with "1", "2", ... put before its ".w3g" (the whole
+// path when it does not end in ".w3g"): name.w3g, name1.w3g, ..., name10.w3g. `exists` decides
+// what is taken.
+std::string UniqueName(const std::string& path,
+                       const std::function<bool(const std::string&)>& exists = PathExists);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program_starter.h"
+#include "replay_context.h"
+
+// Opening a replay in the game ("Запуск", a double click in the file list, "Открыть в WarCraft").
+// The game is a Windows program: it is started through the configured launcher command
+// (Game_Launcher, "wine" by default) as
+//   <launcher words> <game folder>/War3.exe -loadfile <replay>
+// in the game folder. The replay path is passed as one argument, its bytes as they are.
+
+// The game's program in its folder (found whatever its letter case).
+inline constexpr char kGameProgramName[] = "War3.exe";
+// The message, and its title, of a game that cannot be started.
+inline constexpr char kGameNotStartedText[] = "Файл не найден";
+inline constexpr char kGameNotStartedCaption[] = "Ошибка";
+
+// The words of a launcher command: separated by blanks, a part in double quotes kept as one
+// ("env WINEPREFIX=\"/home/me/war 3\" wine" gives env, WINEPREFIX=/home/me/war 3, wine).
+std::vector<std::string> LauncherWords(const std::string& launcher);
+
+// The arguments that start `game` (the path of War3.exe) on `replay` through `launcher`.
+std::vector<std::string> GameArguments(const std::string& launcher, const std::string& game,
+                                       const std::string& replay);
+
+// Starts the game of the context's configuration (WarcraftFolder, Game_Launcher) on `replay`.
+// When there is no War3.exe in the game folder or the launcher cannot be started, tells
+// context.Prompts "Файл не найден" (title "Ошибка") and gives false.
+bool OpenInGame(const TQuorvel_Is_Here& context, const std::string& replay,
+                ProgramStarter& starter);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "replay_context.h"
+
+// The copy, move and delete of the file browser. Copy and cut only mark a file (OpSource,
+// OpCode of the context); paste runs the mark into a folder and keeps it, so that a second paste
+// repeats it. Delete runs at once when the user confirms it, and only once: it leaves no mark
+// behind, so that no later paste deletes whatever file has that path by then.
+//
+// No operation ever replaces a file: a copy or move onto an existing name leaves both files as
+// they were.
+
+// The values of OpCode.
+enum PendingOperationCode : int32_t {
+  kOpNone = 0,
+  kOpCopy = 1,
+  kOpMove = 2,
+  kOpDelete = 3,
+};
+
+// The question before a file is deleted (title "Quorvel", OK and Cancel, Cancel by default).
+inline constexpr char kDeleteQuestionText[] = "Вы действительно хотите удалить файл?";
+
+enum class FileOperationStatus {
+  NothingPending,  // no copy or cut was marked
+  Cancelled,       // the user did not confirm the delete
+  Done,
+  Failed,  // the system refused; `error` says why (EEXIST: the target exists)
+};
+
+struct FileOperationResult {
+  FileOperationStatus status = FileOperationStatus::NothingPending;
+  std::string target;  // the file made by a copy or move
+  int error = 0;       // the system's error number of Failed
+};
+
+// "Копировать": the next paste copies `path` (never over an existing file: OpFailIfExists).
+void MarkForCopy(TQuorvel_Is_Here& context, const std::string& path);
+// "Вырезать": the next paste moves `path`.
+void MarkForMove(TQuorvel_Is_Here& context, const std::string& path);
+
+// "Удалить": asks context.Prompts whether to delete `path` and, when confirmed, deletes it.
+FileOperationResult DeleteAfterQuestion(TQuorvel_Is_Here& context, const std::string& path);
+
+// "Вставить": the marked copy or move into `folder` (OpTarget), under the file's own name.
+FileOperationResult PasteInto(TQuorvel_Is_Here& context, const std::string& folder);
+
+// Runs the operation of OpCode: copy or move OpSource into OpTarget, or delete OpSource (which
+// clears the operation). Nothing for OpCode 0.
+FileOperationResult RunPendingOperation(TQuorvel_Is_Here& context);

@@ -1,0 +1,90 @@
+#include "text_report.h"
+
+#include <optional>
+
+#include "file_names.h"
+#include "naming_template.h"
+#include "platform/file_move.h"
+#include "platform/file_open.h"
+
+namespace {
+
+// What stands before the suffix in the name of a template file.
+constexpr std::string_view kTemplateFilePrefix = "template";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Writes `text` to a file made anew or emptied at `path`; false when that fails.
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  platform::OpenFile file;
+  if (platform::OpenForWriting(path, platform::WriteMode::Truncate, file) !=
+      platform::OpenStatus::Ok)
+    return false;
+  const bool written = platform::WriteAll(file.fd(), text);
+  return file.Close() && written;
+}
+
+}  // namespace
+
+std::vector<ReportTemplate> ListReportTemplates(const QUORVEL_PROPERTY& property,
+                                                FinderLabel& label) {
+  std::vector<ReportTemplate> templates;
+  const std::string folder = JoinPath(property.ProgramFolderSlash, kReportTemplatesFolder);
+  for (const FileRecord& file : FindFiles(folder, kReportTemplateMask, label, false)) {
+    if (file.Name.size() <= kTemplateFilePrefix.size()) continue;
+    ReportTemplate row;
+    row.Suffix = file.Name.substr(kTemplateFilePrefix.size());
+    std::optional<std::string> caption;
+    if (property.IniFile) caption = property.IniFile->Read(kReportTemplatesSection, row.Suffix);
+    row.Caption = caption.value_or(row.Suffix);
+    templates.push_back(std::move(row));
+  }
+  return templates;
+}
+
+std::string ReportText(const TQuorvel_Is_Here& context, std::string_view templateText,
+                       const Calendar& calendar) {
+  std::string report;
+  size_t at = 0;
+  while (at < templateText.size()) {
+    if (IsBlank(templateText[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < templateText.size() && !IsBlank(templateText[end]))
+      ++end;
+    const std::string word =
+        TextFromTemplate(context, std::string(templateText.substr(at, end - at)), calendar);
+    report += word;
+    if (word != kLineBreak) report += ' ';
+    at = end;
+  }
+  return report;
+}
+
+ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffix,
+                             const Calendar& calendar) {
+  if (!context.IsParsed) return ReportStatus::NoResult;
+  // The report goes beside the replay, never over it or into another folder.
+  if (suffix.empty() || suffix.find('/') != std::string::npos) return ReportStatus::NotWritten;
+  const std::string programFolder =
+      context.Property != nullptr ? context.Property->ProgramFolderSlash : std::string();
+  const std::string templatePath =
+      JoinPath(JoinPath(programFolder, kReportTemplatesFolder), "template" + suffix);
+  std::string templateText;
+  if (platform::ReadFileBounded(templatePath, kMaxReportTemplateSize, templateText) !=
+      platform::FileRead::Ok) {
+    if (context.Prompts != nullptr) {
+      PromptRequest request;
+      request.text = kReportTemplateMissingText;
+      context.Prompts->Ask(request);
+    }
+    return ReportStatus::TemplateMissing;
+  }
+  if (!WriteWholeFile(context.ReplayPath + suffix, ReportText(context, templateText, calendar)))
+    return ReportStatus::NotWritten;
+  return ReportStatus::Written;
+}

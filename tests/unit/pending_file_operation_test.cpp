@@ -1,0 +1,142 @@
+// Copy, cut, delete and paste of the file browser on a real folder.
+#include "services/pending_file_operation.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::ReadFile;
+using testsupport::RecordingPrompter;
+using testsupport::TempDir;
+
+namespace fs = std::filesystem;
+
+class PendingFileOperationTest : public ::testing::Test {
+ protected:
+  PendingFileOperationTest() {
+    context_.Prompts = &prompter_;
+    fs::create_directories(dir_.File("from"));
+    fs::create_directories(dir_.File("to"));
+  }
+
+  TempDir dir_;
+  RecordingPrompter prompter_;
+  TQuorvel_Is_Here context_;
+};
+
+TEST_F(PendingFileOperationTest, PasteWithNothingMarkedDoesNothing) {
+  const std::string there = dir_.Write("to/game.w3g", {1});
+  const FileOperationResult result = PasteInto(context_, dir_.File("to"));
+  EXPECT_EQ(result.status, FileOperationStatus::NothingPending);
+  EXPECT_EQ(context_.OpTarget, dir_.File("to"));
+  EXPECT_EQ(ReadFile(there), (Bytes{1}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.File("to")), fs::directory_iterator()), 1);
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(PendingFileOperationTest, CopyAndCutPasteUnderTheFilesOwnName) {
+  struct Case {
+    const char* what;
+    void (*mark)(TQuorvel_Is_Here&, const std::string&);
+    int32_t code;
+    bool sourceStays;
+  };
+  const Case cases[] = {{"copy", MarkForCopy, kOpCopy, true}, {"cut", MarkForMove, kOpMove, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir_.Write("from/game.w3g", {1, 2, 3});
+    c.mark(context_, source);
+    EXPECT_EQ(context_.OpCode, c.code);
+    EXPECT_EQ(context_.OpSource, source);
+    const FileOperationResult result = PasteInto(context_, dir_.File("to"));
+    EXPECT_EQ(result.status, FileOperationStatus::Done);
+    EXPECT_EQ(result.target, dir_.File("to/game.w3g"));
+    EXPECT_EQ(ReadFile(dir_.File("to/game.w3g")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(fs::exists(source), c.sourceStays);
+    // The mark stays for another paste.
+    EXPECT_EQ(context_.OpCode, c.code);
+    fs::remove(dir_.File("to/game.w3g"));
+  }
+}
+
+TEST_F(PendingFileOperationTest, APasteNeverReplacesAFile) {
+  struct Case {
+    const char* what;
+    void (*mark)(TQuorvel_Is_Here&, const std::string&);
+  };
+  const Case cases[] = {{"copy", MarkForCopy}, {"cut", MarkForMove}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir_.Write("from/game.w3g", {1, 2, 3});
+    const std::string there = dir_.Write("to/game.w3g", {9});
+    c.mark(context_, source);
+    context_.OpFailIfExists = false;  // whatever the flag says
+    const FileOperationResult result = PasteInto(context_, dir_.File("to"));
+    EXPECT_EQ(result.status, FileOperationStatus::Failed);
+    EXPECT_EQ(result.error, EEXIST);
+    EXPECT_EQ(ReadFile(there), (Bytes{9}));
+    EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+    // Into the file's own folder: the file itself is the existing target.
+    EXPECT_EQ(PasteInto(context_, dir_.File("from")).error, EEXIST);
+    EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+  }
+}
+
+TEST_F(PendingFileOperationTest, ASecondPasteRepeatsTheCopy) {
+  const std::string source = dir_.Write("from/game.w3g", {5});
+  MarkForCopy(context_, source);
+  EXPECT_TRUE(context_.OpFailIfExists);
+  ASSERT_EQ(PasteInto(context_, dir_.File("to")).status, FileOperationStatus::Done);
+  fs::create_directories(dir_.File("more"));
+  ASSERT_EQ(PasteInto(context_, dir_.File("more")).status, FileOperationStatus::Done);
+  EXPECT_EQ(ReadFile(dir_.File("more/game.w3g")), (Bytes{5}));
+  EXPECT_EQ(ReadFile(source), (Bytes{5}));
+}
+
+TEST_F(PendingFileOperationTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
+  const std::string source = dir_.Write("from/game.w3g", {1});
+  prompter_.answers = {PromptAnswer::Cancel};
+  EXPECT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Cancelled);
+  EXPECT_TRUE(fs::exists(source));
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  const PromptRequest& question = prompter_.asked[0];
+  EXPECT_EQ(question.text, "Вы действительно хотите удалить файл?");
+  EXPECT_EQ(question.caption, "Quorvel");
+  EXPECT_EQ(question.icon, PromptIcon::Warning);
+  EXPECT_EQ(question.buttons, PromptButtons::OkCancel);
+  EXPECT_EQ(question.defaultAnswer, PromptAnswer::Cancel);
+
+  prompter_.answers = {PromptAnswer::Ok};
+  EXPECT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Done);
+  EXPECT_FALSE(fs::exists(source));
+}
+
+TEST_F(PendingFileOperationTest, APasteAfterADeleteDeletesNothing) {
+  const std::string source = dir_.Write("from/game.w3g", {1});
+  prompter_.answers = {PromptAnswer::Ok};
+  ASSERT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Done);
+  EXPECT_EQ(context_.OpCode, kOpNone);
+  // A new file under the deleted one's name, and one in the paste's folder.
+  const std::string again = dir_.Write("from/game.w3g", {2});
+  const std::string there = dir_.Write("to/game.w3g", {3});
+  EXPECT_EQ(PasteInto(context_, dir_.File("to")).status, FileOperationStatus::NothingPending);
+  EXPECT_EQ(PasteInto(context_, dir_.File("from")).status, FileOperationStatus::NothingPending);
+  EXPECT_EQ(ReadFile(again), (Bytes{2}));
+  EXPECT_EQ(ReadFile(there), (Bytes{3}));
+}
+
+TEST_F(PendingFileOperationTest, ADeleteTheSystemRefusesIsReported) {
+  prompter_.answers = {PromptAnswer::Ok};
+  const FileOperationResult result = DeleteAfterQuestion(context_, dir_.File("from/missing.w3g"));
+  EXPECT_EQ(result.status, FileOperationStatus::Failed);
+  EXPECT_EQ(result.error, ENOENT);
+}
+
+}  // namespace

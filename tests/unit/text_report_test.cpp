@@ -1,0 +1,154 @@
+// Text reports from the template files of the program folder, and the list of those templates.
+#include "services/text_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/services_fixture.h"
+#include "support/special_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameOf;
+using testsupport::QuietLabel;
+using testsupport::ReadText;
+
+class TextReportTest : public testsupport::ServicesTest {
+ protected:
+  void OpenGame() {
+    testsupport::GameBuilder game = GameOf({{"A", 0, 0x02}, {"B", 1, 0x01}});
+    game.mapPath = "Maps/FrozenThrone/(6)StranglethornVale.w3x";
+    replay_ = WriteGame("game.w3g", game, testsupport::HeaderOf(22, 65000));
+    ASSERT_TRUE(QuickOpen(main_, replay_));
+  }
+  void WriteTemplate(const std::string& name, const std::string& text) {
+    Folder("program/templates");
+    dir_.Write("program/templates/" + name, testsupport::Bytes(text.begin(), text.end()));
+  }
+  std::string replay_;
+};
+
+TEST_F(TextReportTest, WordsAreWrittenWithOneSpaceAndALineBreakAlone) {
+  OpenGame();
+  EXPECT_EQ(ReportText(main_, "Map: {Map} {#BR#}"), "Map: (6)StranglethornVale \r\n");
+  // The layout between words is not kept; every blank, tab and line end separates.
+  EXPECT_EQ(ReportText(main_, "  {Players}\t\t{#BR#}\n\n{Version}\r\n[{TimeOfGame}]{#BR#}x"),
+            "A (Orc)-vs-B (Hum) \r\n1.22 [0:1:5]\r\nx ");
+  // A word that only holds a line break among other text is no line break of its own.
+  EXPECT_EQ(ReportText(main_, "a{#BR#}"), "a\r\n ");
+  EXPECT_EQ(ReportText(main_, ""), "");
+}
+
+TEST_F(TextReportTest, TheReportIsWrittenBesideTheReplay) {
+  OpenGame();
+  WriteTemplate("template.txt", "Map: {Map} {#BR#}\nLength: {TimeOfGame} {#BR#}");
+  EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::Written);
+  EXPECT_EQ(ReadText(replay_ + ".txt"), "Map: (6)StranglethornVale \r\nLength: 0:1:5 \r\n");
+  // A second report empties the file first.
+  WriteTemplate("template.txt", "{Version}");
+  EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::Written);
+  EXPECT_EQ(ReadText(replay_ + ".txt"), "1.22 ");
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(TextReportTest, AMissingTemplateIsReportedWithoutATitle) {
+  OpenGame();
+  EXPECT_EQ(WriteTextReport(main_, ".html"), ReportStatus::TemplateMissing);
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(prompter_.asked[0].text, "Не найден файл шаблона");
+  EXPECT_EQ(prompter_.asked[0].caption, "");
+  EXPECT_FALSE(std::filesystem::exists(replay_ + ".html"));
+}
+
+TEST_F(TextReportTest, NothingHappensWithoutAResult) {
+  WriteTemplate("template.txt", "{Map}");
+  EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::NoResult);
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(TextReportTest, TheReplayItselfIsNeverTheReport) {
+  OpenGame();
+  WriteTemplate("template", "{Map}");
+  const testsupport::Bytes before = testsupport::ReadFile(replay_);
+  EXPECT_EQ(WriteTextReport(main_, ""), ReportStatus::NotWritten);
+  EXPECT_EQ(WriteTextReport(main_, "/../../x"), ReportStatus::NotWritten);
+  EXPECT_EQ(testsupport::ReadFile(replay_), before);
+}
+
+// Pipes, folders, sockets and devices are neither read as templates nor written as reports, and
+// nothing waits on them.
+TEST_F(TextReportTest, SpecialFilesAreNeitherTemplatesNorReports) {
+  OpenGame();
+  WriteTemplate("template.txt", "{Map}");
+  for (const testsupport::SpecialFile& special :
+       testsupport::MakeSpecialFiles(Folder("special-reports"), "game.w3g.txt", false)) {
+    SCOPED_TRACE(special.label);
+    ASSERT_TRUE(
+        QuickOpen(main_, WriteGame(special.folder.substr(dir_.path().size() + 1) + "/game.w3g",
+                                   GameOf({{"A", 0, 0x02}}))));
+    EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::NotWritten);
+    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+  }
+  EXPECT_TRUE(prompter_.asked.empty());
+
+  int index = 0;
+  for (const testsupport::SpecialFile& special :
+       testsupport::MakeSpecialFiles(Folder("special-templates"), "template.txt", false)) {
+    SCOPED_TRACE(special.label);
+    // A program folder whose templates folder holds the special file.
+    const std::string program = Folder("program" + std::to_string(++index));
+    fs::create_directory_symlink(special.folder, program + "/templates");
+    main_.Property->ProgramFolderSlash = program + "/";
+    prompter_.asked.clear();
+    EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::TemplateMissing);
+    EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не найден файл шаблона"});
+    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+  }
+}
+
+TEST_F(TextReportTest, TheTemplateListTakesItsCaptionsFromTheTemplatesSection) {
+  WriteIni("[Quorvel]\nQuorvel_TagPlayersName=6\n[Templates]\n.txt=Карточка игры\n");
+  ReadMainConfiguration();
+  WriteTemplate("template.txt", "x");
+  WriteTemplate("template.bbcode", "x");
+  WriteTemplate("template", "x");            // no suffix: its report would be the replay itself
+  WriteTemplate("other.txt", "x");           // not a template
+  Folder("program/templates/template.dir");  // folders are never templates
+  QuietLabel label;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const ReportTemplate& row : ListReportTemplates(*main_.Property, label))
+    rows.emplace_back(row.Suffix, row.Caption);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{".bbcode", ".bbcode"},
+                                                                    {".txt", "Карточка игры"}}));
+}
+
+// The templates delivered in the program folder of the build, with their captions in the
+// delivered Quorvel.ini.
+TEST_F(TextReportTest, TheDeliveredTemplatesAreListedAndWritten) {
+  // The program folder's Quorvel.ini belongs to whoever ran the program there: the captions are
+  // read from the delivered one.
+  main_.Property->ProgramFolderSlash = std::string(QUORVEL_PROGRAM_DIR) + "/";
+  main_.Property->IniFile =
+      std::make_shared<IniFile>(std::string(QUORVEL_SOURCE_DIR) + "/data/Quorvel.ini");
+  QuietLabel label;
+  std::vector<ReportTemplate> rows = ListReportTemplates(*main_.Property, label);
+  ASSERT_GE(rows.size(), 2u);
+  for (const ReportTemplate& row : rows) {
+    EXPECT_NE(row.Caption, row.Suffix) << row.Suffix << ": no caption in [Templates]";
+    OpenGame();
+    ASSERT_EQ(WriteTextReport(main_, row.Suffix), ReportStatus::Written) << row.Suffix;
+    const std::string report = ReadText(replay_ + row.Suffix);
+    EXPECT_NE(report.find("(6)StranglethornVale"), std::string::npos) << report;
+    EXPECT_NE(report.find("A (Orc)-vs-B (Hum)"), std::string::npos) << report;
+    // Every token of the delivered templates has a meaning.
+    EXPECT_EQ(report.find('{'), std::string::npos) << report;
+  }
+}
+
+}  // namespace
