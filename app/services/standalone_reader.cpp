@@ -20,6 +20,8 @@ constexpr size_t kWideBlockHeaderSize = 12;  // from 1.32: 32-bit sizes
 // What one block can yield: a 16-bit length, or a 32-bit one trusted up to 1 MB.
 constexpr uint64_t kMaxBlockOutput = 0xFFFF;
 constexpr uint64_t kMaxWideBlockOutput = 1u << 20;
+// The most a deflate stream yields per byte of it (a run of 258-byte matches at 2 bits each).
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 uint16_t U16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -156,8 +158,11 @@ struct Reader {
     // size beyond that is a damaged header, refused before anything is allocated.
     const uint64_t fileSize = file.Size();
     const uint64_t blocksInFile = (fileSize - std::min(fileSize, blocksOffset)) / blockHeaderSize;
-    const uint64_t producible = std::min<uint64_t>(blockCount, blocksInFile) *
-                                (wide ? kMaxWideBlockOutput : kMaxBlockOutput);
+    // Nor more than deflate can make of the bytes there are: at most 1032 bytes out per byte in.
+    const uint64_t producible =
+        std::min(std::min<uint64_t>(blockCount, blocksInFile) *
+                     (wide ? kMaxWideBlockOutput : kMaxBlockOutput),
+                 (fileSize - std::min(fileSize, blocksOffset)) * kMaxDeflateRatio);
     if (decompressedSize > producible) {
       return Fail("malloc: the header announces " + std::to_string(decompressedSize) +
                   " bytes, more than its blocks can hold\n");

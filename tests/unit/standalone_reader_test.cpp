@@ -125,6 +125,18 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
   biggerHeader.headerSize = 72;
   ReplayHeader hugeSize;
   hugeSize.decompressedSize = 0xFFFFFFF0;
+  // 1,000 empty wide block headers (12,000 bytes) announcing 100 MB: their sizes could hold it,
+  // but deflate makes at most 1032 bytes of each byte there is. Refused before anything is
+  // allocated, not read block by block into an allocation of the size announced.
+  ReplayHeader manyEmptyBlocks;
+  manyEmptyBlocks.gameVersion = 10032;
+  manyEmptyBlocks.buildNumber = 6105;
+  manyEmptyBlocks.wideBlocks = true;
+  manyEmptyBlocks.decompressedSize = 100u << 20;
+  manyEmptyBlocks.blockCount = 1000;
+  Bytes emptyBlocks = BuildReplay(Game(100), manyEmptyBlocks);
+  emptyBlocks.resize(68);
+  emptyBlocks.resize(68 + 12000, 0);
   struct Case {
     const char* name;
     Bytes file;
@@ -140,6 +152,7 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
       {"cut inside the second block header", Bytes(good.begin(), good.begin() + secondHeader + 4),
        "read: the file ends inside block 2"},
       {"a size no block can yield", BuildReplay(Game(100), hugeSize), "malloc"},
+      {"a size its bytes cannot inflate to", emptyBlocks, "malloc: the header announces"},
       {"a wrapper without a replay", Bytes{'G', 'R', 'B', 'N', 0, 0}, "Header string mismatch"},
   };
   for (const Case& c : cases) {
