@@ -230,7 +230,7 @@ Json ListJson(const void* list, uint32_t count, Make make) {
 
 // One field of a field record into `out`, by its kind. `count` is the number the field before it
 // held (the length of a list).
-void PutField(Json& out, const vantrel::FieldSpec& field, const void* record,
+void PutField(Json& out, const vantrel::FieldLayout& field, const void* record,
               const GeneralInfo& info, CLog* log, uint32_t& count) {
   using vantrel::FieldAt;
   using vantrel::FieldType;
@@ -318,18 +318,18 @@ Json CommandFields(const GeneralInfo& info, const CommandData& command, CLog* lo
   const void* data = command.Fields;
   if (data == nullptr) return nullptr;
   Json out = Json::object();
-  const vantrel::ActionSpec* spec = vantrel::SpecOfCommand(command.ActionID);
+  const vantrel::ActionFacts* facts = vantrel::FactsOfCommand(command.ActionID);
   // A field record of an action this program does not know: its presence at least.
-  if (spec == nullptr) return out;
-  std::vector<const vantrel::FieldSpec*> fields;
-  for (uint8_t i = 0; i < spec->fieldCount; ++i) {
-    if (spec->fields[i].key != nullptr) fields.push_back(&spec->fields[i]);
+  if (facts == nullptr) return out;
+  std::vector<const vantrel::FieldLayout*> fields;
+  for (uint8_t i = 0; i < facts->fieldCount; ++i) {
+    if (facts->fields[i].key != nullptr) fields.push_back(&facts->fields[i]);
   }
   // Some actions are read in another order than their record keeps the values.
   std::stable_sort(fields.begin(), fields.end(),
                    [](const auto* a, const auto* b) { return a->offset < b->offset; });
   uint32_t count = 0;
-  for (const vantrel::FieldSpec* field : fields)
+  for (const vantrel::FieldLayout* field : fields)
     PutField(out, *field, data, info, log, count);
   return out;
 }

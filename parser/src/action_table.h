@@ -85,7 +85,7 @@ enum class FieldType : uint8_t {
 // What a number names, for the texts and the JSON.
 enum class Coding : uint8_t { kNone, kGameSpeed, kEventType, kSelectMode };
 
-struct FieldSpec {
+struct FieldLayout {
   FieldType type;
   uint16_t offset;   // in the field record
   const char* key;   // the field's name in JSON
@@ -114,7 +114,7 @@ using TextFunction = void (*)(const void* record, const GeneralInfo* info, CLog*
 
 // The facts of one action id, in one place: the decoder reads its fields by them, the entry
 // texts and the JSON writer show the same fields.
-struct ActionSpec {
+struct ActionFacts {
   uint8_t id;
   const char* name;  // what the action is ("Set game speed")
   bool counted;      // adds to the player's actions (a change of selection: see kSelection)
@@ -123,7 +123,7 @@ struct ActionSpec {
   uint16_t recordSize;  // 0: the entry has no field record
   uint8_t recordAlign;
   uint8_t fieldCount;
-  const FieldSpec* fields;
+  const FieldLayout* fields;
   // The text after the common start: literal text with {N} for field N in its own form, {N:X}
   // and {N:x} in hexadecimal, {N:+1} plus one, {N:c} by its coding, {N:slot} the name of the
   // player in that slot; null when the action has no text (the translation reports none).
@@ -133,14 +133,14 @@ struct ActionSpec {
 
 // The action of `id` as the versions before 2.0.2 number it; null for an id the decoder does not
 // know.
-const ActionSpec* FindAction(uint8_t id);
+const ActionFacts* FindAction(uint8_t id);
 
 // The entry made for an id the decoder does not know (action id VANTREL_UNKNOWN_COMMAND).
-const ActionSpec& UnknownCommandSpec();
+const ActionFacts& UnknownCommandFacts();
 
 // The facts of a command entry's action id as CommandData holds it; null for none.
-inline const ActionSpec* SpecOfCommand(uint8_t actionId) {
-  return actionId == VANTREL_UNKNOWN_COMMAND ? &UnknownCommandSpec() : FindAction(actionId);
+inline const ActionFacts* FactsOfCommand(uint8_t actionId) {
+  return actionId == VANTREL_UNKNOWN_COMMAND ? &UnknownCommandFacts() : FindAction(actionId);
 }
 
 // The name of a coded value ("" for a field without a coding).
@@ -151,9 +151,9 @@ inline uint8_t CanonicalActionId(uint8_t id, const ReplayFormat& format) {
   return format.shiftedActions && id >= 0x77 && id < 0xFF ? static_cast<uint8_t>(id + 1) : id;
 }
 
-// The field record of `spec` at `record`, field `field`, as T.
+// The field record of `facts` at `record`, field `field`, as T.
 template <typename T>
-const T& FieldAt(const void* record, const FieldSpec& field) {
+const T& FieldAt(const void* record, const FieldLayout& field) {
   return *reinterpret_cast<const T*>(static_cast<const char*>(record) + field.offset);
 }
 

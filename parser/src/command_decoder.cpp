@@ -152,7 +152,7 @@ class BlockDecoder {
   T* Fields() {
     return records_.New<T>();
   }
-  bool ReadFields(const ActionSpec& spec, ActionReader& in, void*& record);
+  bool ReadFields(const ActionFacts& facts, ActionReader& in, void*& record);
   template <typename Record>
   void Ability(uint8_t id, Record* fields, bool repeatShowsNone);
   bool IsRepeatedAbility(const AbilityData& fields) const;
@@ -305,15 +305,15 @@ void BlockDecoder::FileHero(ActionRecord* entry, void* fields, const char* id) {
   heroes.push_back(ParseState::HeroTails{node, &node->Skills, &node->Summons});
 }
 
-// Reads the fields of `spec` into a new field record (none when the action has no record);
+// Reads the fields of `facts` into a new field record (none when the action has no record);
 // false when a field runs past the command block.
-bool BlockDecoder::ReadFields(const ActionSpec& spec, ActionReader& in, void*& record) {
-  char* out = spec.recordSize > 0
-                  ? static_cast<char*>(records_.NewBytes(spec.recordSize, spec.recordAlign))
+bool BlockDecoder::ReadFields(const ActionFacts& facts, ActionReader& in, void*& record) {
+  char* out = facts.recordSize > 0
+                  ? static_cast<char*>(records_.NewBytes(facts.recordSize, facts.recordAlign))
                   : nullptr;
   uint32_t count = 0;  // the last u16 or u32 read: the length of a list right after it
-  for (uint8_t i = 0; i < spec.fieldCount && in.ok(); ++i) {
-    const FieldSpec& field = spec.fields[i];
+  for (uint8_t i = 0; i < facts.fieldCount && in.ok(); ++i) {
+    const FieldLayout& field = facts.fields[i];
     char* at = out != nullptr ? out + field.offset : nullptr;
     const auto keep = [at](const auto& value) {
       if (at != nullptr) std::memcpy(at, &value, sizeof value);
@@ -434,11 +434,11 @@ void BlockDecoder::Decode(const uint8_t* actions, size_t size) {
     const bool afterRemoving = removing;
     removing = false;
     const uint8_t id = CanonicalActionId(raw, format_);
-    const ActionSpec* spec = FindAction(id);
-    if (spec != nullptr && format_.classic && !spec->classic) spec = nullptr;
+    const ActionFacts* facts = FindAction(id);
+    if (facts != nullptr && format_.classic && !facts->classic) facts = nullptr;
     ActionReader in(reader);
     void* record = nullptr;
-    if (spec == nullptr || !ReadFields(*spec, in, record)) {
+    if (facts == nullptr || !ReadFields(*facts, in, record)) {
       // An unknown id, or a known one whose fields run past the block, ends the block. A zero
       // byte is padding, not an action.
       if (raw != 0) {
@@ -449,24 +449,24 @@ void BlockDecoder::Decode(const uint8_t* actions, size_t size) {
       }
       return;
     }
-    switch (spec->behaviour) {
+    switch (facts->behaviour) {
       case Behaviour::kPlain:
-        Entry(id, spec->counted, record);
+        Entry(id, facts->counted, record);
         break;
       case Behaviour::kNoEntry:
         break;
       case Behaviour::kPause:
         state_.paused = true;
-        Entry(id, spec->counted, record);
+        Entry(id, facts->counted, record);
         break;
       case Behaviour::kResume:
         static_cast<ResumeGameData*>(record)->PauseLength = state_.pauseClock;
         state_.paused = false;
-        Entry(id, spec->counted, record);
+        Entry(id, facts->counted, record);
         break;
       case Behaviour::kResumeVariant:
         state_.paused = false;
-        Entry(id, spec->counted, record);
+        Entry(id, facts->counted, record);
         break;
       case Behaviour::kAbility:
         Ability(id, static_cast<AbilityData*>(record), true);
@@ -482,7 +482,7 @@ void BlockDecoder::Decode(const uint8_t* actions, size_t size) {
       }
       case Behaviour::kSubgroup: {
         auto* fields = static_cast<SubgroupData*>(record);
-        NoteSubgroup(Entry(id, spec->counted, fields), fields);
+        NoteSubgroup(Entry(id, facts->counted, fields), fields);
         break;
       }
     }

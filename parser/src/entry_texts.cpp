@@ -24,7 +24,7 @@ const char* SlotPlayerName(const GeneralInfo* info, uint8_t slotIndex) {
 }
 
 // One field of a text template in the form the template asks for.
-void WriteField(const FieldSpec& field, const void* record, std::string_view form,
+void WriteField(const FieldLayout& field, const void* record, std::string_view form,
                 const GeneralInfo* info, CLog* log, TextBuffer& out) {
   uint32_t value = 0;
   switch (field.type) {
@@ -78,9 +78,9 @@ void WriteField(const FieldSpec& field, const void* record, std::string_view for
 }
 
 // The text template of an action filled with the fields of its record.
-void WriteTemplate(const ActionSpec& spec, const void* record, const GeneralInfo* info, CLog* log,
+void WriteTemplate(const ActionFacts& facts, const void* record, const GeneralInfo* info, CLog* log,
                    TextBuffer& out) {
-  std::string_view rest = spec.text;
+  std::string_view rest = facts.text;
   for (size_t open = rest.find('{'); open != std::string_view::npos; open = rest.find('{')) {
     out.Add(rest.substr(0, open));
     const size_t close = rest.find('}', open);
@@ -92,21 +92,21 @@ void WriteTemplate(const ActionSpec& spec, const void* record, const GeneralInfo
     size_t index = 0;
     for (const char digit : placeholder.substr(0, colon))
       index = index * 10 + static_cast<size_t>(digit - '0');
-    if (index < spec.fieldCount) WriteField(spec.fields[index], record, form, info, log, out);
+    if (index < facts.fieldCount) WriteField(facts.fields[index], record, form, info, log, out);
   }
   out.Add(rest);
 }
 
 // The command part of a command entry's text; false for commands without one.
 bool CommandText(const CommandData& command, const GeneralInfo* info, CLog* log, TextBuffer& out) {
-  const ActionSpec* spec = SpecOfCommand(command.ActionID);
-  if (spec == nullptr || (spec->recordSize > 0 && command.Fields == nullptr)) return false;
-  if (spec->text != nullptr) {
-    WriteTemplate(*spec, command.Fields, info, log, out);
+  const ActionFacts* facts = FactsOfCommand(command.ActionID);
+  if (facts == nullptr || (facts->recordSize > 0 && command.Fields == nullptr)) return false;
+  if (facts->text != nullptr) {
+    WriteTemplate(*facts, command.Fields, info, log, out);
     return true;
   }
-  if (spec->textFunction == nullptr) return false;
-  spec->textFunction(command.Fields, info, log, out);
+  if (facts->textFunction == nullptr) return false;
+  facts->textFunction(command.Fields, info, log, out);
   return true;
 }
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/nonregular_files.h"
 #include "support/program_run.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,8 +58,8 @@ TEST(CliProgram, PipesForReplaysLogAndGameArchiveAreRefusedAndTheRunEnds) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
   }
-  EXPECT_TRUE(testsupport::IsStillSpecial(replay));
-  EXPECT_TRUE(testsupport::IsStillSpecial(log));
+  EXPECT_TRUE(testsupport::IsStillNonRegular(replay));
+  EXPECT_TRUE(testsupport::IsStillNonRegular(log));
 }
 
 TEST(CliProgram, InfoEndsWithEveryArchiveClosed) {

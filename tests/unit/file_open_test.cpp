@@ -1,5 +1,5 @@
 // The platform opener on regular files: what it opens, how the descriptor behaves, and the
-// answers for names that lead nowhere. Special files are refused in special_files_test.cpp.
+// answers for names that lead nowhere. NonRegular files are refused in nonregular_files_test.cpp.
 #include "platform/file_open.h"
 
 #include <fcntl.h>

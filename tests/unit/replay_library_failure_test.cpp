@@ -10,8 +10,8 @@
 
 #include "services/collection/replay_library.h"
 #include "support/collection_fixture.h"
+#include "support/nonregular_files.h"
 #include "support/recording_prompter.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -97,14 +97,14 @@ TEST_F(ReplayLibraryFailureTest, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs) {
 }
 
 TEST_F(ReplayLibraryFailureTest, NoRegularFileIsEverOpened) {
-  for (const testsupport::SpecialFile& special :
-       testsupport::MakeSpecialFiles(dir_.path(), "quorvel.db3")) {
-    SCOPED_TRACE(special.label);
+  for (const testsupport::NonRegularFile& odd :
+       testsupport::MakeNonRegularFiles(dir_.path(), "quorvel.db3")) {
+    SCOPED_TRACE(odd.label);
     RecordingPrompter prompter;
     CReplayLibrary library(prompter);
-    EXPECT_EQ(library.Open(special.path), CollectionOpen::Failed);
+    EXPECT_EQ(library.Open(odd.path), CollectionOpen::Failed);
     EXPECT_EQ(Captions(prompter), std::vector<std::string>{"unable to open database file"});
-    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+    EXPECT_TRUE(testsupport::IsStillNonRegular(odd.path));
   }
 }
 

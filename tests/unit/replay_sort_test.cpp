@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/nonregular_files.h"
 #include "support/services_fixture.h"
-#include "support/special_files.h"
 
 namespace {
 
@@ -170,17 +170,17 @@ TEST_F(ReplaySortTest, AnUnreadableFileDateIsTheDayZero) {
 
 // A pipe, folder, socket or device under a replay's name is no replay to sort, and its date is
 // read from no open that could wait on it.
-TEST_F(ReplaySortTest, SpecialFilesAreNotSorted) {
+TEST_F(ReplaySortTest, NonRegularFilesAreNotSorted) {
   main_.Property->Sort_Directory = Folder("sorted");
-  for (const testsupport::SpecialFile& special :
-       testsupport::MakeSpecialFiles(Folder("special"), "game.w3g")) {
-    SCOPED_TRACE(special.label);
-    const PathParts parts = SplitPath(special.path);
+  for (const testsupport::NonRegularFile& odd :
+       testsupport::MakeNonRegularFiles(Folder("odd"), "game.w3g")) {
+    SCOPED_TRACE(odd.label);
+    const PathParts parts = SplitPath(odd.path);
     EXPECT_EQ(SortFile(main_, parts.folder, parts.name, kSortToday).status, SortStatus::NotFound);
     prompter_.asked.clear();
-    EXPECT_EQ(SortSubfolder(main_, special.path, kSortFileDate).value_or(""), "30.12.1899");
+    EXPECT_EQ(SortSubfolder(main_, odd.path, kSortFileDate).value_or(""), "30.12.1899");
     EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"не могу прочитать дату файла"});
-    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+    EXPECT_TRUE(testsupport::IsStillNonRegular(odd.path));
   }
   EXPECT_TRUE(fs::is_empty(dir_.File("sorted")));
 }

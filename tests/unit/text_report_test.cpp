@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/nonregular_files.h"
 #include "support/services_fixture.h"
-#include "support/special_files.h"
 
 namespace {
 
@@ -82,32 +82,31 @@ TEST_F(TextReportTest, TheReplayItselfIsNeverTheReport) {
 
 // Pipes, folders, sockets and devices are neither read as templates nor written as reports, and
 // nothing waits on them.
-TEST_F(TextReportTest, SpecialFilesAreNeitherTemplatesNorReports) {
+TEST_F(TextReportTest, NonRegularFilesAreNeitherTemplatesNorReports) {
   OpenGame();
   WriteTemplate("template.txt", "{Map}");
-  for (const testsupport::SpecialFile& special :
-       testsupport::MakeSpecialFiles(Folder("special-reports"), "game.w3g.txt", false)) {
-    SCOPED_TRACE(special.label);
-    ASSERT_TRUE(
-        QuickOpen(main_, WriteGame(special.folder.substr(dir_.path().size() + 1) + "/game.w3g",
-                                   GameOf({{"A", 0, 0x02}}))));
+  for (const testsupport::NonRegularFile& odd :
+       testsupport::MakeNonRegularFiles(Folder("odd-reports"), "game.w3g.txt", false)) {
+    SCOPED_TRACE(odd.label);
+    ASSERT_TRUE(QuickOpen(main_, WriteGame(odd.folder.substr(dir_.path().size() + 1) + "/game.w3g",
+                                           GameOf({{"A", 0, 0x02}}))));
     EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::NotWritten);
-    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+    EXPECT_TRUE(testsupport::IsStillNonRegular(odd.path));
   }
   EXPECT_TRUE(prompter_.asked.empty());
 
   int index = 0;
-  for (const testsupport::SpecialFile& special :
-       testsupport::MakeSpecialFiles(Folder("special-templates"), "template.txt", false)) {
-    SCOPED_TRACE(special.label);
-    // A program folder whose templates folder holds the special file.
+  for (const testsupport::NonRegularFile& odd :
+       testsupport::MakeNonRegularFiles(Folder("odd-templates"), "template.txt", false)) {
+    SCOPED_TRACE(odd.label);
+    // A program folder whose templates folder holds the odd file.
     const std::string program = Folder("program" + std::to_string(++index));
-    fs::create_directory_symlink(special.folder, program + "/templates");
+    fs::create_directory_symlink(odd.folder, program + "/templates");
     main_.Property->ProgramFolderSlash = program + "/";
     prompter_.asked.clear();
     EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::TemplateMissing);
     EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не найден файл шаблона"});
-    EXPECT_TRUE(testsupport::IsStillSpecial(special.path));
+    EXPECT_TRUE(testsupport::IsStillNonRegular(odd.path));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/nonregular_files.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,8 +47,8 @@ std::string Make(Kind kind, const std::string& path) {
 
 }  // namespace
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir, const std::string& name,
-                                          bool withDevicePath) {
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& dir, const std::string& name,
+                                                bool withDevicePath) {
   const struct {
     const char* label;
     Kind kind;
@@ -63,11 +63,11 @@ std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir, const std::str
       {"link to a socket", Kind::Socket, true},
       {"link to a device", Kind::Device, true},
   };
-  std::vector<SpecialFile> files;
+  std::vector<NonRegularFile> files;
   int index = 0;
   for (const auto& c : kCases) {
     if (c.kind == Kind::Device && !c.link && !withDevicePath) continue;
-    const std::string folder = dir + "/special-" + std::to_string(index++);
+    const std::string folder = dir + "/odd-" + std::to_string(index++);
     fs::create_directories(folder);
     const std::string path = folder + "/" + name;
     if (c.kind == Kind::Device && !c.link) {
@@ -84,7 +84,7 @@ std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir, const std::str
   return files;
 }
 
-bool IsStillSpecial(const std::string& path) {
+bool IsStillNonRegular(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }

@@ -6,7 +6,7 @@
 namespace testsupport {
 
 // A file that is no regular file, standing where a data file is expected.
-struct SpecialFile {
+struct NonRegularFile {
   std::string label;   // "pipe", "link to a folder", ...
   std::string path;    // its path: `name` in a folder of its own, or /dev/zero itself
   std::string folder;  // the folder it lies in
@@ -18,11 +18,11 @@ struct SpecialFile {
 // be made without privileges: /dev/zero stands for the devices behind its link and, when
 // `withDevicePath`, as itself (path "/dev/zero", folder "/dev"), for the readers that take any
 // path. A pipe has neither reader nor writer: an open that waits for one never returns.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir, const std::string& name,
-                                          bool withDevicePath = true);
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& dir, const std::string& name,
+                                                bool withDevicePath = true);
 
-// Whether `path` is still the kind of file MakeSpecialFiles made there (a reader refused it and
+// Whether `path` is still the kind of file MakeNonRegularFiles made there (a reader refused it and
 // left it alone): not a regular file.
-bool IsStillSpecial(const std::string& path);
+bool IsStillNonRegular(const std::string& path);
 
 }  // namespace testsupport
