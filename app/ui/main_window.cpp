@@ -26,6 +26,7 @@
 #include "platform/registry.h"
 #include "services/command_line.h"
 #include "services/diagnostics.h"
+#include "services/file_names.h"
 #include "services/program_log.h"
 
 namespace {
@@ -87,11 +88,6 @@ QImage LoadImage(const std::string& path) {
   std::string bytes;
   if (platform::ReadFileBounded(path, kMaxSkinFileSize, bytes) != platform::FileRead::Ok) return {};
   return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 // Paints the pictures of the race and result columns over their cells.

@@ -1,5 +1,7 @@
 #include "gamedata/replay_format.h"
 
+#include <cstdio>
+
 namespace vantrel {
 namespace {
 
@@ -41,6 +43,19 @@ uint8_t ObserverTeam(const ReplayFormat& format) {
 
 uint8_t ObserverTeam(uint32_t gameVersion, uint16_t buildNumber) {
   return ObserverTeam(FormatOf(gameVersion, buildNumber));
+}
+
+uint8_t ObserverTeamOfVersionText(std::string_view versionText) {
+  int major = 0, minor = 0;
+  if (std::sscanf(std::string(versionText).c_str(), "%d.%d", &major, &minor) != 2 || major < 1 ||
+      minor < 0 || minor >= 100) {
+    return kClassicObserverTeam;
+  }
+  // Back to the version field: 1.x counts as x, later versions from kNumberedFrom on.
+  const uint32_t field = major == 1 ? static_cast<uint32_t>(minor)
+                                    : kNumberedFrom + 100u * static_cast<uint32_t>(major - 1) +
+                                          static_cast<uint32_t>(minor);
+  return ObserverTeam(field, 0);
 }
 
 int PlayerSlotCount(const ReplayFormat& format) {

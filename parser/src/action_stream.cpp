@@ -21,6 +21,7 @@ void ReadLeave(ByteReader& reader, ParseContext& context, bool& ok) {
   if (PlayerRecord* record = state.playerById[player]) record->TimeInGame = state.gameClock;
   state.leaves[player] = LeaveEntry{reason, result, unknown};
   state.lastLeaver = player;
+  state.leavers.push_back(player);
 }
 
 // A chat body: the flags byte (not examined), the chat mode, the text up to its zero or to the

@@ -32,6 +32,7 @@ struct ParseState {
   std::array<PlayerRecord*, 256> playerById{};
   std::array<LeaveEntry, 256> leaves{};
   int32_t lastLeaver = 0;  // player id of the last leave block, 0 for none
+  std::vector<uint8_t> leavers;  // the player id of every leave block, in stream order
   // Where each player's event lists end, so that filing an event does not walk its list.
   struct EventTails {
     EventNode** units = nullptr;

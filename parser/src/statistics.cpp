@@ -37,14 +37,10 @@ bool IsObserver(const GeneralInfo& info, const ParseState& state, int playerID,
 
 // The player id of the last leave block of a player who is not an observer, 0 for none.
 int LastPlayerLeaver(const GeneralInfo& info, const ParseState& state, uint8_t observerTeam) {
-  int last = 0;
-  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
-    if (action->Kind == VANTREL_KIND_LEAVE &&
-        !IsObserver(info, state, action->PlayerID, observerTeam)) {
-      last = action->PlayerID;
-    }
+  for (auto leaver = state.leavers.rbegin(); leaver != state.leavers.rend(); ++leaver) {
+    if (!IsObserver(info, state, *leaver, observerTeam)) return *leaver;
   }
-  return last;
+  return 0;
 }
 
 }  // namespace

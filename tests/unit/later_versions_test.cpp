@@ -62,6 +62,13 @@ TEST(ReplayFormat, ObserversTeamAndPlayerSlotsByVersionAndBuild) {
   }
 }
 
+TEST(ReplayFormat, ObserversTeamByVersionText) {
+  const std::pair<const char*, uint8_t> cases[] = {
+      {"1.26", 12}, {"1.28", 12}, {"1.29", 24}, {"1.32", 24}, {"2.0", 24}, {"?", 12}, {"", 12}};
+  for (const auto& [text, team] : cases)
+    EXPECT_EQ(vantrel::ObserverTeamOfVersionText(text), team) << text;
+}
+
 Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes bytes;
   for (const Bytes& part : parts)

@@ -1,5 +1,7 @@
 #include "collection_records.h"
 
+#include "gamedata/replay_format.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,23 +12,15 @@ namespace {
 constexpr std::chrono::sys_days kDayZero =
     std::chrono::year{1899} / std::chrono::December / std::chrono::day{30};
 
-// Up to 1.28 the observers sit in team 12; from 1.29 on, games have 24 slots and team 12 is one
-// of the players' teams.
-bool HasWideTeams(const std::string& version) {
-  int major = 0;
-  int minor = 0;
-  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return false;
-  return major > 1 || (major == 1 && minor >= 29);
-}
-
 }  // namespace
 
 bool IsObserverSlot(const ReplayEntry& replay, int slot) {
   if (slot < 0 || slot >= kCollectionSlots) return false;
   const ReplayPlayerEntry& player = replay.Players[static_cast<size_t>(slot)];
   if (player.Nickname == nullptr) return false;
-  if (player.TeamNumber == 24) return true;
-  return player.TeamNumber == 12 && !HasWideTeams(replay.War3Version);
+  // Team 24 holds observers only; team 12 does up to 1.28.
+  return player.TeamNumber == vantrel::kWideObserverTeam ||
+         player.TeamNumber == vantrel::ObserverTeamOfVersionText(replay.War3Version);
 }
 
 int32_t DayNumberOf(const CalendarDay& date) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantrel {
 
@@ -44,6 +45,8 @@ constexpr uint8_t kClassicObserverTeam = 12;
 constexpr uint8_t kWideObserverTeam = 24;
 uint8_t ObserverTeam(const ReplayFormat& format);
 uint8_t ObserverTeam(uint32_t gameVersion, uint16_t buildNumber);
+// The same for a version as VersionText writes it ("1.28", "1.32", "2.0"); 12 for "?".
+uint8_t ObserverTeamOfVersionText(std::string_view versionText);
 
 // The number of player slots, and so the highest player id of a player: 12 up to 1.28, 24 from
 // 1.29 on.
