@@ -82,8 +82,9 @@ void WriteTemplate(const ActionFacts& facts, const void* record, const GeneralIn
                    TextBuffer& out) {
   std::string_view rest = facts.text;
   for (size_t open = rest.find('{'); open != std::string_view::npos; open = rest.find('{')) {
-    out.Add(rest.substr(0, open));
     const size_t close = rest.find('}', open);
+    if (close == std::string_view::npos) break;  // an unclosed brace is text
+    out.Add(rest.substr(0, open));
     std::string_view placeholder = rest.substr(open + 1, close - open - 1);
     rest.remove_prefix(close + 1);
     const size_t colon = placeholder.find(':');

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "action_table.h"
 #include "gamedata/replay_format.h"
 #include "replay_parser.h"
 #include "support/game_builder.h"
@@ -59,6 +60,29 @@ TEST(ReplayFormat, ObserversTeamAndPlayerSlotsByVersionAndBuild) {
     EXPECT_EQ(vantrel::ObserverTeam(format), c.observers) << c.field << " " << c.build;
     EXPECT_EQ(vantrel::ObserverTeam(c.field, c.build), c.observers) << c.field << " " << c.build;
     EXPECT_EQ(vantrel::PlayerSlotCount(format), c.slots) << c.field << " " << c.build;
+  }
+}
+
+TEST(ActionTable, EveryTextNamesFieldsTheActionHas) {
+  // A new row's text template can name only fields of its own record, each in braces.
+  for (int id = 0; id < 256; ++id) {
+    const vantrel::ActionFacts* facts = vantrel::FactsOfCommand(static_cast<uint8_t>(id));
+    if (facts == nullptr || facts->text == nullptr) continue;
+    const std::string_view text = facts->text;
+    for (size_t open = text.find('{'); open != std::string_view::npos;
+         open = text.find('{', open + 1)) {
+      const size_t close = text.find('}', open);
+      ASSERT_NE(close, std::string_view::npos) << std::hex << id;
+      const std::string_view placeholder = text.substr(open + 1, close - open - 1);
+      const std::string_view digits = placeholder.substr(0, placeholder.find(':'));
+      ASSERT_FALSE(digits.empty()) << std::hex << id;
+      size_t index = 0;
+      for (const char digit : digits) {
+        ASSERT_TRUE(digit >= '0' && digit <= '9') << std::hex << id;
+        index = index * 10 + static_cast<size_t>(digit - '0');
+      }
+      EXPECT_LT(index, facts->fieldCount) << std::hex << id << " " << placeholder;
+    }
   }
 }
 
