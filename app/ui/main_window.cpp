@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -20,14 +21,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "collection/rep_collect.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "platform/file_open.h"
 #include "platform/registry.h"
+#include "qt_folder_chooser.h"
+#include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/diagnostics.h"
 #include "services/file_names.h"
 #include "services/program_log.h"
+#include "services/system_program_starter.h"
 
 namespace {
 
@@ -112,12 +117,26 @@ class PlayerCellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
-    : prompter_(prompter), desktop_(desktop), startArgument_(std::move(startArgument)) {
+    : prompter_(prompter),
+      desktop_(desktop),
+      startArgument_(std::move(startArgument)),
+      ownStarter_(std::make_unique<SystemProgramStarter>()),
+      ownChooser_(std::make_unique<QtFolderChooser>(this)),
+      starter_(ownStarter_.get()),
+      chooser_(ownChooser_.get()) {
   BuildWidgets();
 }
 
 TForm1::~TForm1() {
   if (started_) FormDestroy();
+  // The collection window works on the library: it goes first.
+  delete collectionWindow_;
+  collectionWindow_ = nullptr;
+}
+
+void TForm1::setSeams(ProgramStarter& starter, FolderChooser& chooser) {
+  starter_ = &starter;
+  chooser_ = &chooser;
 }
 
 void TForm1::BuildWidgets() {
@@ -164,6 +183,15 @@ void TForm1::BuildWidgets() {
   panelLayout->addLayout(pages);
   layout->addWidget(mainPanel_);
   setCentralWidget(central);
+
+  toolsMenu_ = menuBar()->addMenu(tr("Инструменты"));
+  collectionAction_ = toolsMenu_->addAction(tr("Коллекция реплеев"), this, &TForm1::ShowCollection);
+  // The file list's menu holds this item; it acts on the replay shown.
+  addToCollectionAction_ = new QAction(tr("Добавить в коллекцию"), this);
+  connect(addToCollectionAction_, &QAction::triggered, this, &TForm1::AddShownReplayToCollection);
+  // Both stay disabled until the collection is opened.
+  collectionAction_->setEnabled(false);
+  addToCollectionAction_->setEnabled(false);
 
   loadingPanel_ = new QLabel(tr(kLoadingText), this);
   loadingPanel_->setObjectName("loadingPanel");
@@ -254,7 +282,7 @@ StartupResult TForm1::FormCreate() {
   RunStartArgument();
 
   if (property.QMode) quickView_ = true;
-  // The replay collection is opened here when it is used.
+  OpenCollection();
   setWindowTitle(windowTitle() + " / Harrier (beta version)");
   return StartupResult::Running;
 }
@@ -377,6 +405,59 @@ void TForm1::RunStartArgument() {
   setWindowTitle(DisplayPath(request.replayPath));
 }
 
+void TForm1::OpenCollection() {
+  QUORVEL_PROPERTY& property = *context_->Property;
+  LogPrintf(log_.get(), "General: BD Init...\n");
+  const std::string file = property.ProgramFolderSlash + "quorvel.db3";
+  if (property.UseCollection && PathExists(file)) {
+    auto library = std::make_unique<CReplayLibrary>(prompter_);
+    // A file that is there but no database the program can use was reported by the library.
+    if (library->Open(file) == CollectionOpen::Opened) library_ = std::move(library);
+  }
+  if (!library_) {
+    property.AutoAddInCollection = false;
+    LogPrintf(log_.get(), "Warning: File quorvel.db3 not found or BD disabled");
+    return;
+  }
+  collectionAction_->setEnabled(true);
+  addToCollectionAction_->setEnabled(true);
+
+  CollectionPictures pictures;
+  pictures.orc = pictures_[0];
+  pictures.human = pictures_[1];
+  pictures.undead = pictures_[2];
+  pictures.nightElf = pictures_[3];
+  pictures.random = pictures_[4];
+  pictures.observer = pictures_[5];
+  pictures.winner = pictures_[6];
+  pictures.loser = pictures_[7];
+  pictures.star = pictures_[23];
+  collectionWindow_ = new TRepCollect({*library_, *context_, desktop_, *starter_, *chooser_,
+                                       [this](const std::string& path) { Analyse(path); }},
+                                      std::move(pictures), this);
+}
+
+void TForm1::ShowCollection() {
+  if (collectionWindow_ != nullptr) collectionWindow_->ShowCollection();
+}
+
+void TForm1::AddShownReplayToCollection() {
+  const TQuorvel_Is_Here& context = *context_;
+  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath.empty()) {
+    return;
+  }
+  library_->AddToCollection(context);
+}
+
+void TForm1::AnalyseChosenFile(const std::string& path) {
+  const bool shown = Analyse(path);
+  const QUORVEL_PROPERTY& property = *context_->Property;
+  // In quick view mode the analysis adds the replay itself.
+  if (shown && !quickView_ && library_ && property.UseCollection && property.AutoAddInCollection) {
+    library_->AddAnalysedReplay(*context_);
+  }
+}
+
 void TForm1::FormDestroy() {
   if (!context_) return;
   started_ = false;
@@ -404,14 +485,14 @@ void TForm1::Unlock() {
   mainPanel_->setEnabled(true);
 }
 
-void TForm1::Analyse(const std::string& path) {
+bool TForm1::Analyse(const std::string& path) {
   TQuorvel_Is_Here& context = *context_;
-  if (path == context.ReplayPath) return;
+  if (path == context.ReplayPath) return false;
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
     ShowMessage(prompter_, kReplayUnreadableText);
-    return;
+    return false;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's
   // event loop, and is run once the operation is over.
@@ -422,7 +503,7 @@ void TForm1::Analyse(const std::string& path) {
       pending.swap(pendingAnalysis_);
       if (!pending.empty()) Analyse(pending);
     });
-    return;
+    return false;
   }
   LogPrintf(log_.get(), "General: Start Analysis Replay\n");
   LogPrintf(log_.get(), "Analysis: FileName: %s\n", path.c_str());
@@ -444,7 +525,7 @@ void TForm1::Analyse(const std::string& path) {
   if (context.VersionMismatch) {
     prompter_.Ask(VersionMismatchPrompt(context));
     finish(false);
-    return;
+    return false;
   }
   const bool quick = quickView_;
   if (quick) {
@@ -456,7 +537,7 @@ void TForm1::Analyse(const std::string& path) {
   if (!context.IsParsed) {
     // The open was refused and no earlier result is held: there is nothing to show.
     finish(true);
-    return;
+    return false;
   }
   if (context.ParseFailed) {
     const std::string text = context.Info->ErrorText != nullptr ? context.Info->ErrorText : "";
@@ -467,7 +548,7 @@ void TForm1::Analyse(const std::string& path) {
     LogPrintf(log_.get(), "Analysis: ErrorInParser: %s\n", text.c_str());
     finish(true);
     context.ParseFailed = false;
-    return;
+    return false;
   }
 
   // A map whose data could not be read is announced by the warning button; the standard maps
@@ -484,9 +565,13 @@ void TForm1::Analyse(const std::string& path) {
   if (quick) {
     playerRows_ = PlayerRows(*context.Info, true);
     FillPlayersGrid();
+    const QUORVEL_PROPERTY& property = *context.Property;
+    if (library_ && property.UseCollection && property.AutoAddInCollection) {
+      library_->AddAnalysedReplay(context);
+    }
     ReleaseResult(context);
     finish(true);
-    return;
+    return true;
   }
 
   LogPrintf(log_.get(), "Analysis: preparations...\n");
@@ -521,6 +606,7 @@ void TForm1::Analyse(const std::string& path) {
   finish(true);
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
+  return true;
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

@@ -12,10 +12,16 @@
 #include "services/prompt.h"
 #include "services/replay_context.h"
 
+class CReplayLibrary;
+class FolderChooser;
+class ProgramStarter;
+class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QTableWidget;
 class QToolButton;
+class TRepCollect;
 struct CLog;
 struct TMPQDataReader;
 
@@ -46,9 +52,21 @@ class TForm1 : public QMainWindow {
   // The shutdown: configuration written back, the held result released, the parser unloaded.
   void FormDestroy();
 
+  // The program and the folder dialog as the collection window starts and asks them; the
+  // window's own until a test gives others (before FormCreate).
+  void setSeams(ProgramStarter& starter, FolderChooser& chooser);
+
   // Analyses the replay at `path` (the file name's bytes) and shows it. A replay that cannot be
-  // analysed is reported to the user; what is shown stays.
-  void Analyse(const std::string& path);
+  // analysed is reported to the user; what is shown stays. True when this call analysed and showed
+  // it (false also for the replay shown already).
+  bool Analyse(const std::string& path);
+  // The analysis of a replay chosen in the file list: also adds it to the collection when every
+  // analysed replay goes there.
+  void AnalyseChosenFile(const std::string& path);
+  // "Добавить в коллекцию": adds the replay shown to the collection.
+  void AddShownReplayToCollection();
+  // "Коллекция реплеев": shows the collection window.
+  void ShowCollection();
   // Sorts the players grid as the "Сортировка" menu item does.
   void SortPlayers(PlayerSort sort);
   // Opens the ladder profile of the player in `row` at the gateway of the menu's `item`.
@@ -61,6 +79,12 @@ class TForm1 : public QMainWindow {
   QToolButton* mapWarning() const { return mapWarning_; }
   QLabel* pageLabel() const { return pageLabel_; }
   const QPixmap& picture(int index) const { return pictures_[static_cast<size_t>(index)]; }
+  // The replay collection; null when it is not used.
+  CReplayLibrary* library() const { return library_.get(); }
+  TRepCollect* collectionWindow() const { return collectionWindow_; }
+  QMenu* toolsMenu() const { return toolsMenu_; }
+  QAction* collectionAction() const { return collectionAction_; }
+  QAction* addToCollectionAction() const { return addToCollectionAction_; }
   bool quickView() const { return quickView_; }
   void setQuickView(bool on) { quickView_ = on; }
   // The colours of the twelve graph series (0xBBGGRR), by player id - 1.
@@ -73,6 +97,7 @@ class TForm1 : public QMainWindow {
   void LoadPictures();
   void LoadSkin();
   void RunStartArgument();
+  void OpenCollection();
   void Lock();
   void Unlock();
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
@@ -86,6 +111,12 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TQuorvel_Is_Here> context_;
   std::unique_ptr<CLog> log_;
   std::unique_ptr<TMPQDataReader> reader_;
+  std::unique_ptr<ProgramStarter> ownStarter_;
+  std::unique_ptr<FolderChooser> ownChooser_;
+  ProgramStarter* starter_ = nullptr;
+  FolderChooser* chooser_ = nullptr;
+  std::unique_ptr<CReplayLibrary> library_;
+  TRepCollect* collectionWindow_ = nullptr;
   std::array<QPixmap, kPictureCount> pictures_;
   std::string systemInformation_;
   int apmInterval_ = 60;
@@ -105,4 +136,7 @@ class TForm1 : public QMainWindow {
   QToolButton* mapWarning_ = nullptr;
   QLabel* pageLabel_ = nullptr;
   QProgressBar* pageProgress_ = nullptr;
+  QMenu* toolsMenu_ = nullptr;
+  QAction* collectionAction_ = nullptr;
+  QAction* addToCollectionAction_ = nullptr;
 };

@@ -2,10 +2,12 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "collection/rep_collect.h"
+#include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "single_instance.h"
 #include "support/corpus.h"
@@ -67,6 +71,34 @@ class MainWindowTest : public ::testing::Test {
   }
 
   fs::path Program() const { return dir_.File("program"); }
+
+  // Sets `key` of the program's configuration to `value`.
+  void SetKey(const std::string& key, const std::string& value) {
+    std::string ini = testsupport::ReadText((Program() / "Quorvel.ini").string());
+    const size_t at = ini.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t end = ini.find('\n', at + 1);
+    ini.replace(at + 1, end - at - 1, key + "=" + value);
+    std::ofstream(Program() / "Quorvel.ini", std::ios::trunc) << ini;
+  }
+
+  // The delivered empty collection, in the program folder.
+  void DeliverCollection() {
+    fs::copy_file(kBuiltProgram / "quorvel.db3", Program() / "quorvel.db3");
+  }
+
+  // The files of the replays in the collection's first group.
+  static std::vector<std::string> Collected(TForm1& window) {
+    CReplayLibrary& library = *window.library();
+    EXPECT_TRUE(library.LoadGroup(*library.FirstRootGroup()));
+    std::vector<std::string> files;
+    for (size_t i = 0; i < library.GroupReplays().size(); ++i) {
+      const ReplayEntry* entry = library.GroupReplays().At(i);
+      files.push_back(entry != nullptr ? entry->ReplayFilename + " " + entry->ReplayComment
+                                       : "(none)");
+    }
+    return files;
+  }
 
   std::unique_ptr<TForm1> Start(StartupResult expected = StartupResult::Running,
                                 const std::string& argument = "") {
@@ -396,6 +428,97 @@ TEST(SingleInstance, ASecondCopyIsRefused) {
   EXPECT_EQ(TakeInstanceLock(), nullptr);
   first.reset();
   EXPECT_NE(TakeInstanceLock(), nullptr);
+}
+
+TEST_F(MainWindowTest, WithoutTheDatabaseTheCollectionItemsAreOffAndNothingIsAdded) {
+  SetKey("AutoAddInCollection", "1");
+  for (const bool delivered : {false, true}) {
+    SCOPED_TRACE(delivered ? "collection switched off" : "no database file");
+    if (delivered) {
+      DeliverCollection();
+      SetKey("UseCollection", "0");
+    }
+    fs::remove(Program() / "quorvel.log");
+    auto window = Start();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(window->library(), nullptr);
+    EXPECT_EQ(window->collectionWindow(), nullptr);
+    EXPECT_EQ(window->toolsMenu()->title().toStdString(), "Инструменты");
+    EXPECT_EQ(window->collectionAction()->text().toStdString(), "Коллекция реплеев");
+    EXPECT_FALSE(window->collectionAction()->isEnabled());
+    EXPECT_FALSE(window->addToCollectionAction()->isEnabled());
+    EXPECT_FALSE(window->context().Property->AutoAddInCollection);
+    window->collectionAction()->trigger();
+    window->AnalyseChosenFile(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+    EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+    const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+    const size_t init = log.find("General: BD Init...\n");
+    const std::string warning = "Warning: File quorvel.db3 not found or BD disabled";
+    const size_t warned = log.find(warning);
+    ASSERT_NE(init, std::string::npos) << log;
+    ASSERT_NE(warned, std::string::npos) << log;
+    EXPECT_LT(init, warned);
+    // The warning ends without a line feed: the next line of the log follows on it.
+    EXPECT_NE(log.substr(warned + warning.size(), 1), "\n");
+  }
+}
+
+TEST_F(MainWindowTest, TheToolsMenuShowsTheCollectionWindow) {
+  DeliverCollection();
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NE(window->library(), nullptr);
+  EXPECT_TRUE(window->collectionAction()->isEnabled());
+  EXPECT_TRUE(window->addToCollectionAction()->isEnabled());
+  ASSERT_NE(window->collectionWindow(), nullptr);
+  EXPECT_FALSE(window->collectionWindow()->isVisible());
+  window->collectionAction()->trigger();
+  EXPECT_TRUE(window->collectionWindow()->isVisible());
+  EXPECT_EQ(window->collectionWindow()->windowTitle().toStdString(), "Коллекция реплеев");
+  EXPECT_EQ(testsupport::ReadText((Program() / "quorvel.log").string()).find("Warning: "),
+            std::string::npos);
+}
+
+TEST_F(MainWindowTest, AnalysedReplaysGoToTheCollectionWhenConfigured) {
+  DeliverCollection();
+  SetKey("AutoAddInCollection", "1");
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  const std::string first = dir_.Write("first.w3g", testsupport::SampleReplay());
+  const std::string second = dir_.Write("second.w3g", testsupport::SampleReplay());
+  // The command line, favourites and the collection window analyse without adding.
+  window->Analyse(first);
+  EXPECT_TRUE(Collected(*window).empty());
+  // A replay chosen in the file list is added, and stays as the user rated it.
+  window->AnalyseChosenFile(second);
+  ASSERT_EQ(Collected(*window), (std::vector<std::string>{second + " No Comment"}));
+  ASSERT_TRUE(
+      window->library()->UpdateReplay({window->library()->GroupReplays().At(0), "mine", 4}));
+  window->AnalyseChosenFile(first);
+  window->AnalyseChosenFile(second);
+  EXPECT_EQ(Collected(*window),
+            (std::vector<std::string>{second + " mine", first + " No Comment"}));
+  // In quick view mode the analysis adds the replay itself.
+  const std::string third = dir_.Write("third.w3g", testsupport::SampleReplay());
+  window->setQuickView(true);
+  window->Analyse(third);
+  EXPECT_EQ(Collected(*window).size(), 3u);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
+  DeliverCollection();
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  // Nothing shown: nothing to add.
+  window->addToCollectionAction()->trigger();
+  EXPECT_TRUE(Collected(*window).empty());
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  window->AnalyseChosenFile(replay);
+  EXPECT_TRUE(Collected(*window).empty());  // AutoAddInCollection is off
+  window->addToCollectionAction()->trigger();
+  EXPECT_EQ(Collected(*window), (std::vector<std::string>{replay + " No Comment"}));
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
 }  // namespace

@@ -588,4 +588,26 @@ TEST_F(ReplayLibraryTest, AddToCollectionTellsOfAFailure) {
   EXPECT_EQ(raw.Value("SELECT count(*) FROM Replay"), "0");
 }
 
+TEST_F(ReplayLibraryTest, AnAnalysedReplayStoredAlreadyKeepsItsRatingAndComment) {
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}});
+  TQuorvel_Is_Here context;
+  context.Info = const_cast<GeneralInfo*>(game.info());
+  context.ReplayPath = "/r/a.w3g";
+  ASSERT_TRUE(library_.AddAnalysedReplay(context, kDay));
+  ReplayEntry* entry = Group().At(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(library_.UpdateReplay({entry, "a good game", 5}));
+
+  // The same file analysed again, on a later day.
+  EXPECT_TRUE(library_.AddAnalysedReplay(context, kDay + 3));
+  RawDatabase raw(path_);
+  EXPECT_EQ(raw.Rows("SELECT ReplayID, ReplayInsertDate, Rating, ReplayComment FROM Replay"),
+            std::vector<std::string>{"1|46000|5|a good game"});
+  // Another file is added.
+  context.ReplayPath = "/r/b.w3g";
+  EXPECT_TRUE(library_.AddAnalysedReplay(context, kDay + 3));
+  EXPECT_EQ(raw.Value("SELECT count(*) FROM Replay"), "2");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
+}
+
 }  // namespace

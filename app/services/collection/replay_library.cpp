@@ -476,12 +476,8 @@ bool CReplayLibrary::AddRows(const TExtReplayInfo& add) {
   const GeneralInfo& info = *add.Info;
 
   // 1. The earlier entry of the file.
-  SqliteStatement* find =
-      Cached(findByFile_, "SELECT ReplayID FROM Replay WHERE ReplayFilename = ?");
-  if (find == nullptr) return false;
-  find->Bind(1, add.ReplayFilename);
   std::vector<int32_t> earlier;
-  if (!ReadIds(*find, earlier)) return false;
+  if (!ReplayIdsOfFile(add.ReplayFilename, earlier)) return false;
   if (earlier.size() == 1 && !DeleteRows(earlier.front())) return false;
 
   // 2, 3. The map and the creator, found or added.
@@ -569,6 +565,29 @@ bool CReplayLibrary::AddToCollection(const TQuorvel_Is_Here& context, int32_t da
   }
   if (!added) ShowMessage(prompter_, kCantAddReplayText);
   return added;
+}
+
+bool CReplayLibrary::AddAnalysedReplay(const TQuorvel_Is_Here& context, int32_t dayNumber) {
+  bool found = false;
+  if (!HasReplayFile(context.ReplayPath, found)) return false;
+  return found || AddToCollection(context, dayNumber);
+}
+
+bool CReplayLibrary::HasReplayFile(const std::string& file, bool& found) {
+  found = false;
+  if (db_ == nullptr) return false;
+  std::vector<int32_t> ids;
+  if (!ReplayIdsOfFile(file, ids)) return false;
+  found = !ids.empty();
+  return true;
+}
+
+bool CReplayLibrary::ReplayIdsOfFile(const std::string& file, std::vector<int32_t>& ids) {
+  SqliteStatement* find =
+      Cached(findByFile_, "SELECT ReplayID FROM Replay WHERE ReplayFilename = ?");
+  if (find == nullptr) return false;
+  find->Bind(1, file);
+  return ReadIds(*find, ids);
 }
 
 // ---- Changing -------------------------------------------------------------------------------

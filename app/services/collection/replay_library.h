@@ -92,6 +92,12 @@ class CReplayLibrary {
   // rating 1, "No Comment" and the day `dayNumber`; a failure (or no group) is also told with
   // "Cant add replay to DB".
   bool AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber = TodayDayNumber());
+  // The add after an analysis: a replay whose file is stored already keeps its entry as it is
+  // (its rating and comment are the user's); any other is added as AddToCollection adds it.
+  bool AddAnalysedReplay(const TQuorvel_Is_Here& context, int32_t dayNumber = TodayDayNumber());
+  // Whether a replay of the file name `file` is stored (in `found`); false when that cannot be
+  // read (the failure was shown).
+  bool HasReplayFile(const std::string& file, bool& found);
   // Stores comment and rating of the entry, and puts them into the entry.
   bool UpdateReplay(const TUpdateReplayInfo& update);
   // Deletes a replay and its players.
@@ -143,6 +149,8 @@ class CReplayLibrary {
   bool LoadMaps();
   bool LoadNicknames();
   bool ReadIds(SqliteStatement& statement, std::vector<int32_t>& ids);
+  // The IDs of the replays stored under the file name `file`.
+  bool ReplayIdsOfFile(const std::string& file, std::vector<int32_t>& ids);
 
   // Transactions: SAVEPOINT, RELEASE, and the roll-back of database and memory.
   bool Begin(const char* name);
