@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -13,7 +14,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -140,29 +144,40 @@ void TForm1::setSeams(ProgramStarter& starter, FolderChooser& chooser) {
 }
 
 void TForm1::BuildWidgets() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  mainPanel_ = new QWidget(central);
-  auto* panelLayout = new QVBoxLayout(mainPanel_);
-  panelLayout->setContentsMargins(0, 0, 0, 0);
+  // The page control is the main panel: an analysis disables it as a whole.
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("pages");
+  mainPanel_ = pages_;
 
-  auto* top = new QHBoxLayout;
-  generalGrid_ = new QTableWidget(0, 2, mainPanel_);
+  // "Общее": the file browser beside the general information above the players table.
+  auto* general = new QSplitter(Qt::Horizontal, pages_);
+  general->setObjectName("generalSplitter");
+  browserHost_ = new QWidget(general);
+  browserHost_->setObjectName("browserHost");
+  auto* browserLayout = new QVBoxLayout(browserHost_);
+  browserLayout->setContentsMargins(0, 0, 0, 0);
+  auto* right = new QWidget(general);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  auto* infoGroup = new QGroupBox(tr("Общая информация"), right);
+  infoGroup->setObjectName("generalGroup");
+  auto* top = new QHBoxLayout(infoGroup);
+  generalGrid_ = new QTableWidget(0, 2, infoGroup);
   generalGrid_->setObjectName("generalGrid");
   generalGrid_->verticalHeader()->hide();
   generalGrid_->horizontalHeader()->setStretchLastSection(true);
   generalGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   generalGrid_->setColumnWidth(0, 150);
   top->addWidget(generalGrid_, 1);
-  mapWarning_ = new QToolButton(mainPanel_);
+  mapWarning_ = new QToolButton(infoGroup);
   mapWarning_->setObjectName("mapWarning");
   mapWarning_->setText("!");
   mapWarning_->setToolTip(kMapWarningHint);
   mapWarning_->hide();
   top->addWidget(mapWarning_, 0, Qt::AlignTop);
-  panelLayout->addLayout(top, 1);
+  rightLayout->addWidget(infoGroup, 1);
 
-  playersGrid_ = new QTableWidget(0, kPlayerColumnCount, mainPanel_);
+  playersGrid_ = new QTableWidget(0, kPlayerColumnCount, right);
   playersGrid_->setObjectName("playersGrid");
   playersGrid_->verticalHeader()->hide();
   playersGrid_->verticalHeader()->setDefaultSectionSize(26);
@@ -171,18 +186,49 @@ void TForm1::BuildWidgets() {
   playersGrid_->setItemDelegate(new PlayerCellDelegate(playersGrid_));
   playersGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(playersGrid_, &QWidget::customContextMenuRequested, this, &TForm1::ShowPlayersMenu);
-  panelLayout->addWidget(playersGrid_, 1);
+  rightLayout->addWidget(playersGrid_, 1);
+  general->addWidget(browserHost_);
+  general->addWidget(right);
+  general->setStretchFactor(1, 1);
+  general->setSizes({kBrowserWidth, 900 - kBrowserWidth});
+  pages_->addTab(general, tr(kPageTitles[0]));
 
-  auto* pages = new QHBoxLayout;
-  pageProgress_ = new QProgressBar(mainPanel_);
+  // The pages of the analysis views; each view fills its own.
+  for (size_t i = 1; i < std::size(kPageTitles); ++i) {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(QString("page%1").arg(i));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_->addTab(page, tr(kPageTitles[i]));
+  }
+
+  // "Действия": the page counter under the action texts.
+  QWidget* actions = page(kActionsPage);
+  auto* counter = new QHBoxLayout;
+  pageProgress_ = new QProgressBar(actions);
   pageProgress_->setTextVisible(false);
-  pageLabel_ = new QLabel("0/0", mainPanel_);
+  pageLabel_ = new QLabel("0/0", actions);
   pageLabel_->setObjectName("pageLabel");
-  pages->addWidget(pageProgress_, 1);
-  pages->addWidget(pageLabel_);
-  panelLayout->addLayout(pages);
-  layout->addWidget(mainPanel_);
-  setCentralWidget(central);
+  counter->addWidget(pageProgress_, 1);
+  counter->addWidget(pageLabel_);
+  static_cast<QVBoxLayout*>(actions->layout())->addStretch(1);
+  static_cast<QVBoxLayout*>(actions->layout())->addLayout(counter);
+
+  // "Миникарта": the map's picture and its name under it.
+  QWidget* minimap = page(kMinimapPage);
+  minimapPicture_ = new QLabel(minimap);
+  minimapPicture_->setObjectName("minimapPicture");
+  minimapPicture_->setAlignment(Qt::AlignCenter);
+  minimapLabel_ = new QLabel(minimap);
+  minimapLabel_->setObjectName("minimapLabel");
+  minimapLabel_->setAlignment(Qt::AlignCenter);
+  minimap->layout()->addWidget(minimapPicture_);
+  minimap->layout()->addWidget(minimapLabel_);
+  static_cast<QVBoxLayout*>(minimap->layout())->addStretch(1);
+
+  setCentralWidget(pages_);
+  // A status bar without panels, to which nothing writes.
+  statusBar()->setSizeGripEnabled(true);
 
   toolsMenu_ = menuBar()->addMenu(tr("Инструменты"));
   collectionAction_ = toolsMenu_->addAction(tr("Коллекция реплеев"), this, &TForm1::ShowCollection);
@@ -203,6 +249,10 @@ void TForm1::BuildWidgets() {
 
   setWindowTitle("Quorvel");
   resize(900, 640);
+}
+
+QWidget* TForm1::page(int index) const {
+  return pages_->widget(index);
 }
 
 StartupResult TForm1::FormCreate() {

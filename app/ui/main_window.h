@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class TRepCollect;
@@ -29,6 +30,20 @@ struct TMPQDataReader;
 inline constexpr char kProgramVersion[] = "1.2";
 // The pictures the window loads at start, in the order the views address them.
 inline constexpr int kPictureCount = 24;
+// The pages of the main window, in order.
+inline constexpr const char* kPageTitles[] = {
+    "Общее",           "Игроки",     "Чат",       "Действия",
+    "Полоса действий", "График APM", "Миникарта", "Масc.переименование"};
+inline constexpr int kGeneralPage = 0;
+inline constexpr int kPlayersPage = 1;
+inline constexpr int kChatPage = 2;
+inline constexpr int kActionsPage = 3;
+inline constexpr int kStripPage = 4;
+inline constexpr int kGraphPage = 5;
+inline constexpr int kMinimapPage = 6;
+inline constexpr int kMassRenamePage = 7;
+// The width of the file browser beside the general information at start.
+inline constexpr int kBrowserWidth = 297;
 
 // How start-up ended.
 enum class StartupResult {
@@ -76,6 +91,13 @@ class TForm1 : public QMainWindow {
   QTableWidget* generalGrid() const { return generalGrid_; }
   QTableWidget* playersGrid() const { return playersGrid_; }
   QWidget* mainPanel() const { return mainPanel_; }
+  QTabWidget* pages() const { return pages_; }
+  // The page `index` (kGeneralPage ... kMassRenamePage).
+  QWidget* page(int index) const;
+  // Where the file browser sits, on the left of "Общее".
+  QWidget* browserHost() const { return browserHost_; }
+  QLabel* minimapPicture() const { return minimapPicture_; }
+  QLabel* minimapLabel() const { return minimapLabel_; }
   QToolButton* mapWarning() const { return mapWarning_; }
   QLabel* pageLabel() const { return pageLabel_; }
   const QPixmap& picture(int index) const { return pictures_[static_cast<size_t>(index)]; }
@@ -130,6 +152,10 @@ class TForm1 : public QMainWindow {
   std::array<uint32_t, 12> seriesColours_{};
 
   QWidget* mainPanel_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QWidget* browserHost_ = nullptr;
+  QLabel* minimapPicture_ = nullptr;
+  QLabel* minimapLabel_ = nullptr;
   QTableWidget* generalGrid_ = nullptr;
   QTableWidget* playersGrid_ = nullptr;
   QLabel* loadingPanel_ = nullptr;
