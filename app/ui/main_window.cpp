@@ -33,9 +33,12 @@
 #include "qt_folder_chooser.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
+#include "services/desktop_trash.h"
 #include "services/diagnostics.h"
 #include "services/file_names.h"
 #include "services/program_log.h"
+#include "services/replay_autosave.h"
+#include "services/replay_cleaner.h"
 #include "services/system_program_starter.h"
 
 namespace {
@@ -126,8 +129,10 @@ TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
       startArgument_(std::move(startArgument)),
       ownStarter_(std::make_unique<SystemProgramStarter>()),
       ownChooser_(std::make_unique<QtFolderChooser>(this)),
+      ownTrash_(std::make_unique<DesktopTrash>()),
       starter_(ownStarter_.get()),
-      chooser_(ownChooser_.get()) {
+      chooser_(ownChooser_.get()),
+      trash_(ownTrash_.get()) {
   BuildWidgets();
 }
 
@@ -138,9 +143,10 @@ TForm1::~TForm1() {
   collectionWindow_ = nullptr;
 }
 
-void TForm1::setSeams(ProgramStarter& starter, FolderChooser& chooser) {
-  starter_ = &starter;
-  chooser_ = &chooser;
+void TForm1::setSeams(const Seams& seams) {
+  if (seams.starter != nullptr) starter_ = seams.starter;
+  if (seams.chooser != nullptr) chooser_ = seams.chooser;
+  if (seams.trash != nullptr) trash_ = seams.trash;
 }
 
 void TForm1::BuildWidgets() {
@@ -322,9 +328,9 @@ StartupResult TForm1::FormCreate() {
       break;
   }
 
-  // Here the replay cleaner runs over the replays folder and the autosave timer starts; then the
-  // file browser opens Last_Directory, the game-card templates, the standard map list and the
-  // favourites are loaded.
+  StartReplayCare();
+  // Here the file browser opens Last_Directory, the game-card templates, the standard map list
+  // and the favourites are loaded.
 
   setWindowTitle(QString("Quorvel ") + kProgramVersion);
   LogPrintf(log_.get(), "General: Load complete\n");
@@ -453,6 +459,22 @@ void TForm1::RunStartArgument() {
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
   Analyse(request.replayPath);
   setWindowTitle(DisplayPath(request.replayPath));
+}
+
+void TForm1::StartReplayCare() {
+  ReplayCleaner(*trash_).CleanAtStartup(*context_);
+  autosave_ = std::make_unique<ReplayAutosave>();
+  autosaveTimer_ = new QTimer(this);
+  autosaveTimer_->setInterval(1000);
+  connect(autosaveTimer_, &QTimer::timeout, this, &TForm1::AutosaveTick);
+  autosaveTimer_->start();
+}
+
+void TForm1::AutosaveTick() {
+  if (context_->Busy) return;
+  autosaveTimer_->stop();
+  autosave_->Tick(*context_);
+  autosaveTimer_->start();
 }
 
 void TForm1::OpenCollection() {

@@ -15,6 +15,7 @@
 class CReplayLibrary;
 class FolderChooser;
 class ProgramStarter;
+class ReplayAutosave;
 class QAction;
 class QLabel;
 class QMenu;
@@ -23,6 +24,8 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class TRepCollect;
+class QTimer;
+class Trash;
 struct CLog;
 struct TMPQDataReader;
 
@@ -67,9 +70,14 @@ class TForm1 : public QMainWindow {
   // The shutdown: configuration written back, the held result released, the parser unloaded.
   void FormDestroy();
 
-  // The program and the folder dialog as the collection window starts and asks them; the
-  // window's own until a test gives others (before FormCreate).
-  void setSeams(ProgramStarter& starter, FolderChooser& chooser);
+  // Where the window starts programs, asks for folders and trashes files: the window's own
+  // unless a test gives others (before FormCreate; a null member keeps the window's own).
+  struct Seams {
+    ProgramStarter* starter = nullptr;
+    FolderChooser* chooser = nullptr;
+    Trash* trash = nullptr;
+  };
+  void setSeams(const Seams& seams);
 
   // Analyses the replay at `path` (the file name's bytes) and shows it. A replay that cannot be
   // analysed is reported to the user; what is shown stays. True when this call analysed and showed
@@ -105,6 +113,10 @@ class TForm1 : public QMainWindow {
   CReplayLibrary* library() const { return library_.get(); }
   TRepCollect* collectionWindow() const { return collectionWindow_; }
   QMenu* toolsMenu() const { return toolsMenu_; }
+  // The timer that saves the game's last replay every second.
+  QTimer* autosaveTimer() const { return autosaveTimer_; }
+  // One tick of that timer.
+  void AutosaveTick();
   QAction* collectionAction() const { return collectionAction_; }
   QAction* addToCollectionAction() const { return addToCollectionAction_; }
   bool quickView() const { return quickView_; }
@@ -120,6 +132,7 @@ class TForm1 : public QMainWindow {
   void LoadSkin();
   void RunStartArgument();
   void OpenCollection();
+  void StartReplayCare();
   void Lock();
   void Unlock();
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
@@ -135,8 +148,12 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TMPQDataReader> reader_;
   std::unique_ptr<ProgramStarter> ownStarter_;
   std::unique_ptr<FolderChooser> ownChooser_;
+  std::unique_ptr<Trash> ownTrash_;
   ProgramStarter* starter_ = nullptr;
   FolderChooser* chooser_ = nullptr;
+  Trash* trash_ = nullptr;
+  std::unique_ptr<ReplayAutosave> autosave_;
+  QTimer* autosaveTimer_ = nullptr;
   std::unique_ptr<CReplayLibrary> library_;
   TRepCollect* collectionWindow_ = nullptr;
   std::array<QPixmap, kPictureCount> pictures_;

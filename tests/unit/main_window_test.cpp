@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +20,7 @@
 #include "collection/rep_collect.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
+#include "services/trash.h"
 #include "single_instance.h"
 #include "support/corpus.h"
 #include "support/recording_prompter.h"
@@ -518,6 +521,41 @@ TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
   EXPECT_TRUE(Collected(*window).empty());  // AutoAddInCollection is off
   window->addToCollectionAction()->trigger();
   EXPECT_EQ(Collected(*window), (std::vector<std::string>{replay + " No Comment"}));
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+class RecordingTrash : public Trash {
+ public:
+  bool MoveToTrash(const std::string& path) override {
+    trashed.push_back(path);
+    return true;
+  }
+  std::vector<std::string> trashed;
+};
+
+TEST_F(MainWindowTest, TheCleanerRunsOnceAtStartAndTheAutosaveTimerTicksEverySecond) {
+  const fs::path replays = dir_.File("replays");
+  fs::create_directories(replays);
+  const std::string old = dir_.Write("replays/old.w3g", testsupport::SampleReplay());
+  const std::string young = dir_.Write("replays/young.w3g", testsupport::SampleReplay());
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 40));
+  SetKey("ReplaysFolder", replays.string());
+  SetKey("Quorvel_w3gCleaner", "1");
+  SetKey("Quorvel_KOP3UHA", "1");
+  RecordingTrash trash;
+  auto window = std::make_unique<TForm1>(prompter_, desktop_, "");
+  window->setSeams({.trash = &trash});
+  ASSERT_EQ(window->FormCreate(), StartupResult::Running);
+  EXPECT_EQ(trash.trashed, std::vector<std::string>{old});
+  EXPECT_TRUE(fs::exists(young));
+  EXPECT_FALSE(window->context().Busy);
+  const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+  EXPECT_NE(log.find("General: ReplayCleaner. Folder: " + replays.string()), std::string::npos)
+      << log;
+
+  ASSERT_NE(window->autosaveTimer(), nullptr);
+  EXPECT_TRUE(window->autosaveTimer()->isActive());
+  EXPECT_EQ(window->autosaveTimer()->interval(), 1000);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
