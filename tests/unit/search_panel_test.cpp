@@ -156,7 +156,16 @@ TEST_F(SearchPanelTest, ASearchListsTheMatchesOfTheTreeFourLinesEach) {
   panel.textField()->setText("Текст для поиска");
   panel.findButton()->click();
   EXPECT_EQ(panel.results()->rowCount(), 0);
-  EXPECT_EQ(finished.count(), 3);
+  // An empty folder field, or a folder that does not exist, yields nothing; an empty field does
+  // not search the current folder.
+  testsupport::CurrentFolder current(dir_.File("R"));
+  panel.textField()->setText("vs");
+  for (const QString& folder : {QString(), QString::fromStdString(dir_.File("none"))}) {
+    panel.folderField()->setText(folder);
+    panel.findButton()->click();
+    EXPECT_EQ(panel.results()->rowCount(), 0);
+  }
+  EXPECT_EQ(finished.count(), 5);
 }
 
 TEST_F(SearchPanelTest, AnEmptySearchTextIsTold) {

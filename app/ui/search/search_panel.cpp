@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <utility>
@@ -112,12 +111,13 @@ void SearchPanel::startSearch() {
   statusLabel_->setTag(0);
   results_->clear();
 
-  // The window handles its events during the search: it may be closed and destroyed meanwhile.
-  QPointer<SearchPanel> alive(this);
-  std::vector<FileRecord> found =
-      FindFiles(ToBytes(folderField_->text()), ReplaySearchMask(ToBytes(text)), *statusLabel_,
-                subFolders_->isChecked());
-  if (alive.isNull()) return;
+  // An empty folder field names no folder (the finder would take the current folder, and the
+  // results would be paths relative to it).
+  const std::string folder = ToBytes(folderField_->text());
+  std::vector<FileRecord> found;
+  if (!folder.empty())
+    found =
+        FindFiles(folder, ReplaySearchMask(ToBytes(text)), *statusLabel_, subFolders_->isChecked());
 
   const int count = static_cast<int>(found.size());
   results_->setRecords(std::move(found));

@@ -20,6 +20,7 @@ class SearchResultModel;
 //
 // The search runs on the window's thread; between folders the window handles its events, so the
 // user can press "Стоп" (the search then lists what it found until then), scroll and work on.
+// The panel must not be deleted while a search runs (isSearching()); deleteLater() waits for it.
 //
 // What it needs from the main window comes in through the constructor: the folder chooser of
 // the browse button and two callbacks. The main window wires:
