@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <utility>
 
 #include "services/replay_search.h"
 
