@@ -21,6 +21,7 @@
 #include "platform/file_open.h"
 #include "platform/registry.h"
 #include "replay_parser.h"
+#include "services/favourites_list.h"
 #include "services/standalone_reader.h"
 #include "settings/ini_file.h"
 #include "support/nonregular_files.h"
@@ -102,6 +103,19 @@ TEST(NonRegularFiles, TheRegistryStoreNeitherReadsNorReplacesThem) {
               std::nullopt);
     EXPECT_FALSE(
         store.WriteString(platform::RegistryRoot::CurrentUser, key, "InstallPath", "/games/"));
+    EXPECT_TRUE(IsStillNonRegular(odd.path));
+  }
+}
+
+TEST(NonRegularFiles, FavouritesListsNeitherReadNorReplaceThem) {
+  TempDir dir;
+  for (const NonRegularFile& odd : MakeNonRegularFiles(dir.path(), "Fav.qvf")) {
+    SCOPED_TRACE(odd.label);
+    FavouritesList list;
+    list.Add("kept.w3g", "/r/");
+    EXPECT_EQ(list.Load(odd.path), FavouritesLoad::Failed);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list.Save(odd.path));
     EXPECT_TRUE(IsStillNonRegular(odd.path));
   }
 }
