@@ -26,11 +26,14 @@
 #include <filesystem>
 
 #include "collection/rep_collect.h"
+#include "favourites/favourites_panel.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "platform/file_open.h"
 #include "platform/registry.h"
+#include "qt_file_chooser.h"
 #include "qt_folder_chooser.h"
+#include "search/search_panel.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/desktop_trash.h"
@@ -39,6 +42,7 @@
 #include "services/program_log.h"
 #include "services/replay_autosave.h"
 #include "services/replay_cleaner.h"
+#include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
 
 namespace {
@@ -130,6 +134,8 @@ TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
       ownStarter_(std::make_unique<SystemProgramStarter>()),
       ownChooser_(std::make_unique<QtFolderChooser>(this)),
       ownTrash_(std::make_unique<DesktopTrash>()),
+      ownFiles_(std::make_unique<QtFileChooser>(this)),
+      files_(ownFiles_.get()),
       starter_(ownStarter_.get()),
       chooser_(ownChooser_.get()),
       trash_(ownTrash_.get()) {
@@ -147,6 +153,7 @@ void TForm1::setSeams(const Seams& seams) {
   if (seams.starter != nullptr) starter_ = seams.starter;
   if (seams.chooser != nullptr) chooser_ = seams.chooser;
   if (seams.trash != nullptr) trash_ = seams.trash;
+  if (seams.files != nullptr) files_ = seams.files;
 }
 
 void TForm1::BuildWidgets() {
@@ -329,8 +336,13 @@ StartupResult TForm1::FormCreate() {
   }
 
   StartReplayCare();
-  // Here the file browser opens Last_Directory, the game-card templates, the standard map list
-  // and the favourites are loaded.
+  // Here the file browser opens Last_Directory and the game-card templates are loaded.
+  CreatePanels();
+  LogPrintf(log_.get(), "General: LoadStandartMapList...\n");
+  context_->StandardMaps.Load(property.ProgramFolderSlash + kStandardMapsFileName);
+  LogPrintf(log_.get(), "General: LoadFavFile...\n");
+  favourites_->loadProgramList();
+  filesReady_ = true;
 
   setWindowTitle(QString("Quorvel ") + kProgramVersion);
   LogPrintf(log_.get(), "General: Load complete\n");
@@ -461,6 +473,15 @@ void TForm1::RunStartArgument() {
   setWindowTitle(DisplayPath(request.replayPath));
 }
 
+void TForm1::CreatePanels() {
+  const auto analyse = [this](const std::string& path) { Analyse(path); };
+  favourites_ = new FavouritesPanel(prompter_, *files_, context_->Property->ProgramFolderSlash,
+                                    analyse, this);
+  SearchPanel::Callbacks search;
+  search.analyse = analyse;
+  searchPanel_ = new SearchPanel(*chooser_, std::move(search), this);
+}
+
 void TForm1::StartReplayCare() {
   ReplayCleaner(*trash_).CleanAtStartup(*context_);
   autosave_ = std::make_unique<ReplayAutosave>();
@@ -535,7 +556,10 @@ void TForm1::FormDestroy() {
   started_ = false;
   LogPrintf(log_.get(), "General: Save Configuration...\n");
   WriteConfiguration(*context_->Property, log_.get());
-  // The favourites are saved here.
+  if (filesReady_) {
+    LogPrintf(log_.get(), "General: SaveFavFile...\n");
+    favourites_->saveProgramList();
+  }
   LogPrintf(log_.get(), "General: FreeMemory, UnloadParser, SaveConfiguration...\n");
   // The quick-information cache is saved here, and the browser's folder as Last_Directory.
   UnloadParserLibrary(*context_);
@@ -625,7 +649,10 @@ bool TForm1::Analyse(const std::string& path) {
 
   // A map whose data could not be read is announced by the warning button; the standard maps
   // of the game are known without their files.
-  if (!context.Info->IsMapDataLoad) mapWarning_->show();
+  const char* mapName = context.Info->MapName != nullptr ? context.Info->MapName : "";
+  if (!context.Info->IsMapDataLoad && !context.StandardMaps.IsStandardMap(mapName)) {
+    mapWarning_->show();
+  }
 
   LogPrintf(log_.get(), "Analysis: Load Parser Function...\n");
   const auto gameSpeedToStr = context.ParserModule->Get<ValueToStrFunc>("GameSpeedToStr");

@@ -13,7 +13,10 @@
 #include "services/replay_context.h"
 
 class CReplayLibrary;
+class FavouritesPanel;
+class FileChooser;
 class FolderChooser;
+class SearchPanel;
 class ProgramStarter;
 class ReplayAutosave;
 class QAction;
@@ -76,6 +79,7 @@ class TForm1 : public QMainWindow {
     ProgramStarter* starter = nullptr;
     FolderChooser* chooser = nullptr;
     Trash* trash = nullptr;
+    FileChooser* files = nullptr;
   };
   void setSeams(const Seams& seams);
 
@@ -113,6 +117,8 @@ class TForm1 : public QMainWindow {
   CReplayLibrary* library() const { return library_.get(); }
   TRepCollect* collectionWindow() const { return collectionWindow_; }
   QMenu* toolsMenu() const { return toolsMenu_; }
+  FavouritesPanel* favourites() const { return favourites_; }
+  SearchPanel* searchPanel() const { return searchPanel_; }
   // The timer that saves the game's last replay every second.
   QTimer* autosaveTimer() const { return autosaveTimer_; }
   // One tick of that timer.
@@ -133,6 +139,7 @@ class TForm1 : public QMainWindow {
   void RunStartArgument();
   void OpenCollection();
   void StartReplayCare();
+  void CreatePanels();
   void Lock();
   void Unlock();
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
@@ -149,6 +156,11 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<ProgramStarter> ownStarter_;
   std::unique_ptr<FolderChooser> ownChooser_;
   std::unique_ptr<Trash> ownTrash_;
+  std::unique_ptr<FileChooser> ownFiles_;
+  FileChooser* files_ = nullptr;
+  FavouritesPanel* favourites_ = nullptr;
+  SearchPanel* searchPanel_ = nullptr;
+  bool filesReady_ = false;  // the browser and the favourites were set up
   ProgramStarter* starter_ = nullptr;
   FolderChooser* chooser_ = nullptr;
   Trash* trash_ = nullptr;

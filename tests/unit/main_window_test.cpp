@@ -258,7 +258,8 @@ TEST_F(MainWindowTest, AnalysesTheReplayOfTheCommandLine) {
   EXPECT_EQ(players->item(0, kColumnColour)->background().color(), QColor(255, 0, 0));
   EXPECT_TRUE(window->mainPanel()->isEnabled());
   EXPECT_FALSE(window->context().Busy);
-  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
+  // (2)EchoIsles comes with the game: its missing file is no warning.
+  EXPECT_FALSE(window->mapWarning()->isVisibleTo(window.get()));
   EXPECT_EQ(window->windowTitle().toStdString(), replay + " / Harrier (beta version)");
 
   window->SortPlayers(PlayerSort::Race);
@@ -557,6 +558,18 @@ TEST_F(MainWindowTest, TheCleanerRunsOnceAtStartAndTheAutosaveTimerTicksEverySec
   EXPECT_TRUE(window->autosaveTimer()->isActive());
   EXPECT_EQ(window->autosaveTimer()->interval(), 1000);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+TEST_F(MainWindowTest, AMapThatIsNoStandardMapAndWasNotReadIsWarnedOf) {
+  // A standard map list without (2)EchoIsles.
+  fs::remove(Program() / "StandartMaps.qvh");
+  std::ofstream(Program() / "StandartMaps.qvh") << "Maps\\FrozenThrone\\(2)Amazonia.w3x\n";
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->Analyse(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
+  EXPECT_EQ(window->mapWarning()->toolTip().toStdString(),
+            "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
 }
 
 }  // namespace
