@@ -1,0 +1,42 @@
+#include "folder_sort_menu.h"
+
+#include <QToolButton>
+
+namespace {
+
+// The sort looks at one folder only: nothing to show, nothing to stop.
+class SilentLabel : public FinderLabel {
+ public:
+  int Tag() const override { return 0; }
+  void ShowFolder(const std::string&) override {}
+  void ProcessPendingEvents() override {}
+  void CannotRead(const std::string&, int) override {}
+};
+
+}  // namespace
+
+FolderSortMenu::FolderSortMenu(const TQuorvel_Is_Here& main, FolderSource currentFolder,
+                               QWidget* parent)
+    : QMenu(parent), main_(main), currentFolder_(std::move(currentFolder)) {
+  for (const FolderSortMenuItem& item : FolderSortMenuItems()) {
+    const int32_t criterion = item.criterion;
+    QAction* action = addAction(QString::fromUtf8(item.caption));
+    connect(action, &QAction::triggered, this, [this, criterion] { sortFolder(criterion); });
+  }
+}
+
+QToolButton* FolderSortMenu::createButton(QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setToolTip(tr("Сортировать все реплеи в папке"));
+  button->setMenu(this);
+  button->setPopupMode(QToolButton::InstantPopup);
+  return button;
+}
+
+void FolderSortMenu::sortFolder(int32_t criterion) {
+  const std::string folder = currentFolder_ ? currentFolder_() : std::string();
+  if (folder.empty()) return;
+  SilentLabel label;
+  lastSort_ = SortFolder(main_, folder, criterion, label);
+  emit folderSorted();
+}
