@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -26,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "browser/drive_item_delegate.h"
 #include "browser/file_grid_model.h"
+#include "browser/grid_hint.h"
 #include "services/file_properties.h"
 #include "services/folder_chooser.h"
 #include "services/pending_file_operation.h"
@@ -242,6 +245,11 @@ TEST_F(FileBrowserTest, DoubleClicksOpenFoldersAndTheParent) {
   DoubleClick(*browser, "Old");
   EXPECT_EQ(browser->currentFolder(), dir_.File("replays/Old") + "/");
   EXPECT_EQ(Rows(*browser), (std::vector<std::string>{"fi old.w3g", "up .."}));
+  // Another folder starts without a selection; a refresh of the same one keeps it.
+  EXPECT_EQ(browser->selectedRow(), -1);
+  browser->grid()->selectRow(RowOf(*browser, "old.w3g"));
+  browser->refresh();
+  EXPECT_EQ(SelectedName(*browser), "old.w3g");
   DoubleClick(*browser, "..");
   EXPECT_EQ(browser->currentFolder(), dir_.File("replays") + "/");
   DoubleClick(*browser, "x.w3g");
@@ -552,6 +560,34 @@ TEST_F(FileBrowserTest, TheDrivesBox) {
   // The entries carry their pictures.
   const QPixmap picture = drives->itemData(2, Qt::DecorationRole).value<QPixmap>();
   EXPECT_EQ(picture.toImage().pixel(3, 3), PictureColour(18));
+}
+
+TEST_F(FileBrowserTest, DrivesBoxEntriesOfTwentyPixelsWithRedTransparent) {
+  QImage image(4, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, qRgb(255, 0, 0));
+  image.setPixel(1, 0, qRgb(254, 0, 0));
+  image.setPixel(2, 0, qRgb(0, 0, 255));
+  image.setPixel(3, 0, qRgba(0, 0, 0, 0));
+  const QImage result = DriveItemDelegate::WithoutRed(QPixmap::fromImage(image)).toImage();
+  EXPECT_EQ(qAlpha(result.pixel(0, 0)), 0);
+  EXPECT_EQ(result.pixel(1, 0), qRgb(254, 0, 0));
+  EXPECT_EQ(result.pixel(2, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(qAlpha(result.pixel(3, 0)), 0);
+
+  QStandardItemModel model;
+  model.appendRow(new QStandardItem("/: FIXED"));
+  DriveItemDelegate delegate;
+  EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)).height(), 20);
+}
+
+TEST_F(FileBrowserTest, HintMarksBreakLinesAndNamesStayText) {
+  const QString html = HintHtml("a<b&c.w3g<br>Карта: x");
+  EXPECT_TRUE(html.contains("a&lt;b&amp;c.w3g<br>Карта: x")) << html.toStdString();
+  EXPECT_TRUE(html.contains("Courier New"));
+  EXPECT_FALSE(html.contains("<table"));
+  // A line wider than the hint is wrapped at 258 pixels.
+  const QString wide = HintHtml(QString(80, 'w') + "<br>x");
+  EXPECT_TRUE(wide.contains("<table width=\"258\"")) << wide.toStdString();
 }
 
 TEST_F(FileBrowserTest, TheMarkersArePaintedAsTheirPictures) {

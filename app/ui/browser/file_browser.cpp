@@ -350,10 +350,13 @@ void FileBrowser::relist(Change change) {
 
 void FileBrowser::fillGrid() {
   if (!dirList_) return;
-  // A refill keeps the selected position, as far as the new listing reaches.
-  const int previous = std::max(selectedRow(), 0);
+  // A refill of the same folder keeps the selected position, as far as the new listing reaches;
+  // another folder starts without a selection, so that no command acts on a row the user did
+  // not pick.
+  const int previous = dirList_->Path == shownFolder_ ? selectedRow() : -1;
+  shownFolder_ = dirList_->Path;
   model_->setRows(BrowserRows(*dirList_, decimalSeparator_));
-  if (model_->rowCount() > 0) {
+  if (previous >= 0 && model_->rowCount() > 0) {
     grid_->selectRow(std::min(previous, model_->rowCount() - 1));
   }
   emit folderRefreshed(DisplayPath(dirList_->Path));

@@ -228,6 +228,7 @@ class FileBrowser : public QWidget {
   std::string decimalSeparator_;
   QString gridHint_;
   std::string gameCardFile_;  // the replay the game-card panel was opened for
+  std::string shownFolder_;   // the folder the grid showed last
 
   QTableView* grid_ = nullptr;
   FileGridModel* model_ = nullptr;
