@@ -75,6 +75,8 @@ struct FileBrowserHost {
 // The shortcuts of the toolbar (F5, Ctrl+D, Ctrl+F, F2, Ctrl+F2, Ctrl+C, Ctrl+X, Ctrl+V, Delete,
 // Ctrl+P) are actions of this widget with window scope: they act whichever control of the window
 // has the focus, the quick-search field included.
+//
+// Constructing it sets the application's hint style (grid_hint.h), which all hints share.
 class FileBrowser : public QWidget {
   Q_OBJECT
 
