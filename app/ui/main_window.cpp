@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "bitmap_image.h"
+#include "browser/file_browser.h"
 #include "collection/rep_collect.h"
 #include "favourites/favourites_panel.h"
 #include "gamedata/log.h"
@@ -33,6 +35,9 @@
 #include "platform/registry.h"
 #include "qt_file_chooser.h"
 #include "qt_folder_chooser.h"
+#include "rename/folder_sort_menu.h"
+#include "rename/mass_rename_page.h"
+#include "rename/single_rename_panel.h"
 #include "search/search_panel.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
@@ -182,12 +187,6 @@ void TForm1::BuildWidgets() {
   generalGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   generalGrid_->setColumnWidth(0, 150);
   top->addWidget(generalGrid_, 1);
-  mapWarning_ = new QToolButton(infoGroup);
-  mapWarning_->setObjectName("mapWarning");
-  mapWarning_->setText("!");
-  mapWarning_->setToolTip(kMapWarningHint);
-  mapWarning_->hide();
-  top->addWidget(mapWarning_, 0, Qt::AlignTop);
   rightLayout->addWidget(infoGroup, 1);
 
   playersGrid_ = new QTableWidget(0, kPlayerColumnCount, right);
@@ -245,12 +244,8 @@ void TForm1::BuildWidgets() {
 
   toolsMenu_ = menuBar()->addMenu(tr("Инструменты"));
   collectionAction_ = toolsMenu_->addAction(tr("Коллекция реплеев"), this, &TForm1::ShowCollection);
-  // The file list's menu holds this item; it acts on the replay shown.
-  addToCollectionAction_ = new QAction(tr("Добавить в коллекцию"), this);
-  connect(addToCollectionAction_, &QAction::triggered, this, &TForm1::AddShownReplayToCollection);
-  // Both stay disabled until the collection is opened.
+  // Disabled until the collection is opened.
   collectionAction_->setEnabled(false);
-  addToCollectionAction_->setEnabled(false);
 
   loadingPanel_ = new QLabel(tr(kLoadingText), this);
   loadingPanel_->setObjectName("loadingPanel");
@@ -312,7 +307,9 @@ StartupResult TForm1::FormCreate() {
       return StartupResult::ExitNow;
     }
   }
-  // The quick-information cache of the file browser is loaded here.
+  CreateBrowser();
+  LogPrintf(log_.get(), "General: LoadQHint...\n");
+  browser_->quickHints().Load(property.ProgramFolderSlash + kQuickHintFileName);
 
   QStringList titles;
   for (const char* title : kPlayerColumnTitles)
@@ -336,8 +333,12 @@ StartupResult TForm1::FormCreate() {
   }
 
   StartReplayCare();
-  // Here the file browser opens Last_Directory and the game-card templates are loaded.
   CreatePanels();
+  LogPrintf(log_.get(), "General: GetFileList...\n");
+  browser_->start(*context_);
+  CentrePanels();
+  LogPrintf(log_.get(), "General: InitFileTemplateList...\n");
+  browser_->fillTemplateList();
   LogPrintf(log_.get(), "General: LoadStandartMapList...\n");
   context_->StandardMaps.Load(property.ProgramFolderSlash + kStandardMapsFileName);
   LogPrintf(log_.get(), "General: LoadFavFile...\n");
@@ -349,7 +350,7 @@ StartupResult TForm1::FormCreate() {
 
   RunStartArgument();
 
-  if (property.QMode) quickView_ = true;
+  if (property.QMode) setQuickView(true);
   OpenCollection();
   setWindowTitle(windowTitle() + " / Harrier (beta version)");
   return StartupResult::Running;
@@ -473,13 +474,101 @@ void TForm1::RunStartArgument() {
   setWindowTitle(DisplayPath(request.replayPath));
 }
 
+void TForm1::CreateBrowser() {
+  FileBrowserHost host;
+  host.prompter = &prompter_;
+  host.folderChooser = chooser_;
+  host.starter = starter_;
+  host.picture = [this](int index) { return picture(index); };
+  host.analyse = [this](const std::string& path) { Analyse(path); };
+  host.addToCollection = [this](const std::string& path) { AddToCollection(path); };
+  host.addAnalysedToCollection = [this](const std::string& path) { AddAnalysedToCollection(path); };
+  host.rename = [this](const std::string& path) {
+    const PathParts parts = SplitPath(path);
+    if (renamePanel_ != nullptr) renamePanel_->open(JoinPath(parts.folder, ""), parts.name);
+  };
+  host.addToFavourites = [this](const std::string& path) {
+    const PathParts parts = SplitPath(path);
+    if (favourites_ != nullptr) favourites_->addEntry(parts.name, JoinPath(parts.folder, ""));
+  };
+  host.showFavourites = [this](bool shown) {
+    if (favourites_ != nullptr) favourites_->setVisible(shown);
+  };
+  host.showSearch = [this] {
+    if (searchPanel_ != nullptr) searchPanel_->open(browser_->currentFolder());
+  };
+  folderSortMenu_ = new FolderSortMenu(
+      *context_, [this] { return browser_->currentFolder(); }, this);
+  host.folderSortMenu = folderSortMenu_;
+  browser_ = new FileBrowser(std::move(host), browserHost_);
+  connect(folderSortMenu_, &FolderSortMenu::folderSorted, browser_, &FileBrowser::refresh);
+  browserHost_->layout()->addWidget(browser_);
+  mapWarning_ = browser_->mapWarningButton();
+  mapWarning_->setToolTip(kMapWarningHint);
+  connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) { quickView_ = on; });
+  connect(browser_, &FileBrowser::fileAnalysed, this, &TForm1::ShowMinimap);
+  connect(browser_, &FileBrowser::folderRefreshed, this, [this](const QString& folder) {
+    setWindowTitle(folder);
+    if (massRenamePage_ != nullptr) massRenamePage_->setFolder(browser_->currentFolder());
+  });
+}
+
 void TForm1::CreatePanels() {
   const auto analyse = [this](const std::string& path) { Analyse(path); };
   favourites_ = new FavouritesPanel(prompter_, *files_, context_->Property->ProgramFolderSlash,
                                     analyse, this);
+  connect(favourites_, &FavouritesPanel::visibilityChanged, browser_,
+          &FileBrowser::setFavouritesShown);
   SearchPanel::Callbacks search;
   search.analyse = analyse;
+  search.goToFolder = [this](const std::string& folder) { browser_->goToFolder(folder); };
   searchPanel_ = new SearchPanel(*chooser_, std::move(search), this);
+
+  renamePanel_ = new SingleRenamePanel(*context_, this);
+  renamePanel_->hide();
+  connect(renamePanel_, &SingleRenamePanel::accepted, this, [this] {
+    browser_->fillDrives();
+    browser_->refresh();
+  });
+  massRenamePage_ = new MassRenamePage(*context_, page(kMassRenamePage));
+  page(kMassRenamePage)->layout()->addWidget(massRenamePage_);
+  connect(massRenamePage_, &MassRenamePage::renamed, browser_, &FileBrowser::refresh);
+}
+
+void TForm1::setQuickView(bool on) {
+  quickView_ = on;
+  if (browser_ != nullptr) browser_->setQuickView(on);
+}
+
+void TForm1::CentrePanels() {
+  // The floating windows in the middle of the screen, the panels inside the window in the
+  // middle of the window.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize area = screen != nullptr ? screen->size() : size();
+  for (QWidget* panel : {static_cast<QWidget*>(favourites_), static_cast<QWidget*>(searchPanel_)}) {
+    panel->move((area.width() - panel->width()) / 2, (area.height() - panel->height()) / 2);
+  }
+  for (QWidget* panel :
+       {static_cast<QWidget*>(renamePanel_), static_cast<QWidget*>(browser_->newFolderPanel()),
+        static_cast<QWidget*>(browser_->gameCardPanel())}) {
+    const QWidget* parent = panel->parentWidget();
+    panel->move((parent->width() - panel->width()) / 2, (parent->height() - panel->height()) / 2);
+  }
+}
+
+void TForm1::ShowMinimap() {
+  const QImage minimap =
+      context_->DataReader != nullptr ? ImageOfCell(context_->DataReader->MinimapImage) : QImage();
+  const char* mapName = context_->Info != nullptr ? context_->Info->MapName : nullptr;
+  if (!minimap.isNull()) {
+    minimapPicture_->setPixmap(QPixmap::fromImage(minimap));
+    if (mapName != nullptr && *mapName != '\0') {
+      minimapLabel_->setText(tr("Карта: ") + QString::fromUtf8(mapName));
+    }
+    return;
+  }
+  minimapPicture_->setPixmap(QPixmap::fromImage(
+      LoadImage(context_->Property->ProgramFolderSlash + "Skin/Tarnwick/NoMinimap.bmp")));
 }
 
 void TForm1::StartReplayCare() {
@@ -508,12 +597,12 @@ void TForm1::OpenCollection() {
     if (library->Open(file) == CollectionOpen::Opened) library_ = std::move(library);
   }
   if (!library_) {
+    browser_->addToCollectionAction()->setEnabled(false);
     property.AutoAddInCollection = false;
     LogPrintf(log_.get(), "Warning: File quorvel.db3 not found or BD disabled");
     return;
   }
   collectionAction_->setEnabled(true);
-  addToCollectionAction_->setEnabled(true);
 
   CollectionPictures pictures;
   pictures.orc = pictures_[0];
@@ -534,21 +623,25 @@ void TForm1::ShowCollection() {
   if (collectionWindow_ != nullptr) collectionWindow_->ShowCollection();
 }
 
-void TForm1::AddShownReplayToCollection() {
+QAction* TForm1::addToCollectionAction() const {
+  return browser_ != nullptr ? browser_->addToCollectionAction() : nullptr;
+}
+
+void TForm1::AddToCollection(const std::string& path) {
   const TQuorvel_Is_Here& context = *context_;
-  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath.empty()) {
+  // The file list's menu analyses its replay first: the one shown is the one chosen.
+  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath != path) {
     return;
   }
   library_->AddToCollection(context);
 }
 
-void TForm1::AnalyseChosenFile(const std::string& path) {
-  const bool shown = Analyse(path);
-  const QUORVEL_PROPERTY& property = *context_->Property;
-  // In quick view mode the analysis adds the replay itself.
-  if (shown && !quickView_ && library_ && property.UseCollection && property.AutoAddInCollection) {
-    library_->AddAnalysedReplay(*context_);
+void TForm1::AddAnalysedToCollection(const std::string& path) {
+  const TQuorvel_Is_Here& context = *context_;
+  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath != path) {
+    return;
   }
+  library_->AddAnalysedReplay(context);
 }
 
 void TForm1::FormDestroy() {
@@ -561,7 +654,16 @@ void TForm1::FormDestroy() {
     favourites_->saveProgramList();
   }
   LogPrintf(log_.get(), "General: FreeMemory, UnloadParser, SaveConfiguration...\n");
-  // The quick-information cache is saved here, and the browser's folder as Last_Directory.
+  if (browser_ != nullptr) browser_->quickHints().Save();
+  if (filesReady_) {
+    // The folder the browser shows is the one it opens next time.
+    QUORVEL_PROPERTY& property = *context_->Property;
+    property.Last_Directory = browser_->currentFolder();
+    if (property.IniFile) {
+      property.IniFile->Write(kConfigurationSection, "Last_Directory", property.Last_Directory);
+      property.IniFile->Write(kConfigurationSection, "My_Folder", property.My_Folder);
+    }
+  }
   UnloadParserLibrary(*context_);
   LogPrintf(log_.get(), "General: halt done. Farewell :)\n");
 }

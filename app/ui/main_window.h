@@ -14,6 +14,10 @@
 
 class CReplayLibrary;
 class FavouritesPanel;
+class FileBrowser;
+class FolderSortMenu;
+class MassRenamePage;
+class SingleRenamePanel;
 class FileChooser;
 class FolderChooser;
 class SearchPanel;
@@ -87,11 +91,12 @@ class TForm1 : public QMainWindow {
   // analysed is reported to the user; what is shown stays. True when this call analysed and showed
   // it (false also for the replay shown already).
   bool Analyse(const std::string& path);
-  // The analysis of a replay chosen in the file list: also adds it to the collection when every
-  // analysed replay goes there.
-  void AnalyseChosenFile(const std::string& path);
-  // "Добавить в коллекцию": adds the replay shown to the collection.
-  void AddShownReplayToCollection();
+  // "Добавить в коллекцию" on the replay file `path`: adds it to the collection when it is the
+  // replay shown.
+  void AddToCollection(const std::string& path);
+  // The add after an analysis from the file list: the replay shown, unless the collection holds
+  // its file already.
+  void AddAnalysedToCollection(const std::string& path);
   // "Коллекция реплеев": shows the collection window.
   void ShowCollection();
   // Sorts the players grid as the "Сортировка" menu item does.
@@ -110,6 +115,7 @@ class TForm1 : public QMainWindow {
   QWidget* browserHost() const { return browserHost_; }
   QLabel* minimapPicture() const { return minimapPicture_; }
   QLabel* minimapLabel() const { return minimapLabel_; }
+  // The map warning button of the file browser (null before start-up built the browser).
   QToolButton* mapWarning() const { return mapWarning_; }
   QLabel* pageLabel() const { return pageLabel_; }
   const QPixmap& picture(int index) const { return pictures_[static_cast<size_t>(index)]; }
@@ -124,9 +130,14 @@ class TForm1 : public QMainWindow {
   // One tick of that timer.
   void AutosaveTick();
   QAction* collectionAction() const { return collectionAction_; }
-  QAction* addToCollectionAction() const { return addToCollectionAction_; }
+  QAction* addToCollectionAction() const;
+  FileBrowser* browser() const { return browser_; }
+  SingleRenamePanel* renamePanel() const { return renamePanel_; }
+  MassRenamePage* massRenamePage() const { return massRenamePage_; }
+  FolderSortMenu* folderSortMenu() const { return folderSortMenu_; }
   bool quickView() const { return quickView_; }
-  void setQuickView(bool on) { quickView_ = on; }
+  // Quick view mode, as the browser's check box shows it.
+  void setQuickView(bool on);
   // The colours of the twelve graph series (0xBBGGRR), by player id - 1.
   const std::array<uint32_t, 12>& seriesColours() const { return seriesColours_; }
 
@@ -139,7 +150,10 @@ class TForm1 : public QMainWindow {
   void RunStartArgument();
   void OpenCollection();
   void StartReplayCare();
+  void CreateBrowser();
   void CreatePanels();
+  void CentrePanels();
+  void ShowMinimap();
   void Lock();
   void Unlock();
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
@@ -193,5 +207,8 @@ class TForm1 : public QMainWindow {
   QProgressBar* pageProgress_ = nullptr;
   QMenu* toolsMenu_ = nullptr;
   QAction* collectionAction_ = nullptr;
-  QAction* addToCollectionAction_ = nullptr;
+  FileBrowser* browser_ = nullptr;
+  SingleRenamePanel* renamePanel_ = nullptr;
+  MassRenamePage* massRenamePage_ = nullptr;
+  FolderSortMenu* folderSortMenu_ = nullptr;
 };

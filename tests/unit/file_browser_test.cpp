@@ -120,6 +120,9 @@ class FileBrowserTest : public ::testing::Test {
       if (path != main_.ReplayPath) QuickOpen(main_, path);
     };
     host.addToCollection = [this](const std::string& path) { collected_.push_back(path); };
+    host.addAnalysedToCollection = [this](const std::string& path) {
+      autoCollected_.push_back(path);
+    };
     return host;
   }
 
@@ -195,6 +198,7 @@ class FileBrowserTest : public ::testing::Test {
   TQuorvel_Is_Here main_;
   std::vector<std::string> analysed_;
   std::vector<std::string> collected_;
+  std::vector<std::string> autoCollected_;
 };
 
 TEST_F(FileBrowserTest, TheStartFolderListsFoldersFirstThenTheReplays) {
@@ -307,7 +311,7 @@ TEST_F(FileBrowserTest, QuickViewAndFailedReplaysAddNothingToTheCache) {
   DoubleClick(*browser, "abc.w3g");  // no replay
   EXPECT_EQ(analysed_.size(), 1u);
   EXPECT_EQ(browser->quickHints().Counter(), 0);
-  EXPECT_EQ(collected_.size(), 1u);
+  EXPECT_EQ(autoCollected_.size(), 1u);
 
   QSignalSpy changed(browser.get(), &FileBrowser::quickViewChanged);
   browser->quickViewBox()->click();
@@ -316,14 +320,15 @@ TEST_F(FileBrowserTest, QuickViewAndFailedReplaysAddNothingToTheCache) {
   DoubleClick(*browser, "game.w3g");
   EXPECT_EQ(analysed_.size(), 2u);
   EXPECT_EQ(browser->quickHints().Counter(), 0);
-  EXPECT_EQ(collected_.size(), 1u);  // quick view adds on its own
+  EXPECT_EQ(autoCollected_.size(), 1u);  // quick view adds on its own
 
   browser->setQuickView(false);
   EXPECT_EQ(changed.count(), 1);
   main_.ReplayPath.clear();
   DoubleClick(*browser, "game.w3g");
   EXPECT_EQ(browser->quickHints().Counter(), 1);
-  EXPECT_EQ(collected_.back(), dir_.File("replays/game.w3g"));
+  EXPECT_EQ(autoCollected_.back(), dir_.File("replays/game.w3g"));
+  EXPECT_TRUE(collected_.empty());
 }
 
 TEST_F(FileBrowserTest, TheFileMenuLooksAtTheSelectedRowNotAtThePointer) {

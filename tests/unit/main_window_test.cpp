@@ -17,6 +17,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "browser/file_browser.h"
+#include "browser/file_grid_model.h"
 #include "collection/rep_collect.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
@@ -88,6 +90,22 @@ class MainWindowTest : public ::testing::Test {
   // The delivered empty collection, in the program folder.
   void DeliverCollection() {
     fs::copy_file(kBuiltProgram / "quorvel.db3", Program() / "quorvel.db3");
+  }
+
+  // Chooses the replay file `path` in the file list and analyses it as a click does.
+  static void Choose(TForm1& window, const std::string& path) {
+    FileBrowser& browser = *window.browser();
+    const size_t slash = path.rfind('/');
+    browser.goToFolder(path.substr(0, slash + 1));
+    const auto& rows = browser.gridModel()->rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].Name == path.substr(slash + 1)) {
+        browser.grid()->selectRow(static_cast<int>(i));
+        browser.analyseSelected();
+        return;
+      }
+    }
+    ADD_FAILURE() << path << " is not listed";
   }
 
   // The files of the replays in the collection's first group.
@@ -453,7 +471,7 @@ TEST_F(MainWindowTest, WithoutTheDatabaseTheCollectionItemsAreOffAndNothingIsAdd
     EXPECT_FALSE(window->addToCollectionAction()->isEnabled());
     EXPECT_FALSE(window->context().Property->AutoAddInCollection);
     window->collectionAction()->trigger();
-    window->AnalyseChosenFile(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+    Choose(*window, dir_.Write("sample.w3g", testsupport::SampleReplay()));
     EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
     const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
     const size_t init = log.find("General: BD Init...\n");
@@ -494,12 +512,12 @@ TEST_F(MainWindowTest, AnalysedReplaysGoToTheCollectionWhenConfigured) {
   window->Analyse(first);
   EXPECT_TRUE(Collected(*window).empty());
   // A replay chosen in the file list is added, and stays as the user rated it.
-  window->AnalyseChosenFile(second);
+  Choose(*window, second);
   ASSERT_EQ(Collected(*window), (std::vector<std::string>{second + " No Comment"}));
   ASSERT_TRUE(
       window->library()->UpdateReplay({window->library()->GroupReplays().At(0), "mine", 4}));
-  window->AnalyseChosenFile(first);
-  window->AnalyseChosenFile(second);
+  Choose(*window, first);
+  Choose(*window, second);
   EXPECT_EQ(Collected(*window),
             (std::vector<std::string>{second + " mine", first + " No Comment"}));
   // In quick view mode the analysis adds the replay itself.
@@ -518,7 +536,7 @@ TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
   window->addToCollectionAction()->trigger();
   EXPECT_TRUE(Collected(*window).empty());
   const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
-  window->AnalyseChosenFile(replay);
+  Choose(*window, replay);
   EXPECT_TRUE(Collected(*window).empty());  // AutoAddInCollection is off
   window->addToCollectionAction()->trigger();
   EXPECT_EQ(Collected(*window), (std::vector<std::string>{replay + " No Comment"}));

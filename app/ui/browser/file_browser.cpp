@@ -492,8 +492,8 @@ void FileBrowser::analyseSelected() {
     emit fileAnalysed(QByteArray::fromStdString(*path));
   }
   const QUORVEL_PROPERTY& property = *context.Property;
-  if (property.UseCollection && property.AutoAddInCollection && host_.addToCollection) {
-    host_.addToCollection(*path);
+  if (property.UseCollection && property.AutoAddInCollection && host_.addAnalysedToCollection) {
+    host_.addAnalysedToCollection(*path);
   }
 }
 

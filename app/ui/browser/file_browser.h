@@ -44,9 +44,11 @@ struct FileBrowserHost {
   // The analysis of a replay (the main window's Analyse): afterwards the main context holds the
   // replay (ReplayPath) unless it could not be analysed.
   std::function<void(const std::string& path)> analyse;
-  // "Добавить в коллекцию", and the automatic add after an analysis (UseCollection and
-  // AutoAddInCollection on, quick view off).
+  // "Добавить в коллекцию".
   std::function<void(const std::string& path)> addToCollection;
+  // The automatic add after an analysis (UseCollection and AutoAddInCollection on, quick view
+  // off).
+  std::function<void(const std::string& path)> addAnalysedToCollection;
   // "Переименовать": opens the single rename panel on the file.
   std::function<void(const std::string& path)> rename;
   // "Информацию в файл": the export of the analysis of the file.
