@@ -8,6 +8,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   if (argc >= 3 && std::string_view(argv[1]) == "--screenshot") {
     line.screenshot = argv[2];
     first = 3;
+    if (argc >= 5 && std::string_view(argv[3]) == "--tab") {
+      line.tab = argv[4];
+      first = 5;
+    }
   }
   for (int i = first; i < argc; ++i) {
     if (i > first) line.startArgument += ' ';

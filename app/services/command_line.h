@@ -9,6 +9,9 @@ struct CommandLine {
   std::string startArgument;
   // --screenshot FILE as the first two words: save a picture of the window to FILE and end.
   std::string screenshot;
+  // --tab NAME right after --screenshot FILE: the page pictured (its caption, or its position
+  // counted from 0).
+  std::string tab;
 };
 
 // Reads `argc` words of `argv`, the first being the program name.

@@ -71,6 +71,11 @@ int main(int argc, char* argv[]) {
   // The options dialog, the warning dialog, the collection window and the map-click dialog
   // are created here, after the main window's start-up.
   if (!arguments.screenshot.empty()) {
+    if (!arguments.tab.empty() && !window->ShowPage(arguments.tab)) {
+      std::fprintf(stderr, "quorvel: no page \"%s\"\n", arguments.tab.c_str());
+      delete window;
+      return 2;
+    }
     window->show();
     QApplication::processEvents();
     const bool saved = SavePicture(window->grab(), arguments.screenshot);

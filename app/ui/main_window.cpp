@@ -470,7 +470,16 @@ void TForm1::RunStartArgument() {
   }
   if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
-  Analyse(request.replayPath);
+  const bool shown = Analyse(request.replayPath);
+  // The file list shows the replay among its neighbours, as if it had been chosen there.
+  std::error_code error;
+  const PathParts parts =
+      SplitPath(std::filesystem::absolute(request.replayPath, error).lexically_normal().string());
+  if (shown && !parts.folder.empty() && IsFolder(parts.folder)) {
+    browser_->goToFolder(parts.folder);
+    browser_->selectFile(parts.name);
+    if (!quickView_) ShowMinimap();
+  }
   setWindowTitle(DisplayPath(request.replayPath));
 }
 
@@ -535,6 +544,19 @@ void TForm1::CreatePanels() {
   connect(massRenamePage_, &MassRenamePage::renamed, browser_, &FileBrowser::refresh);
 }
 
+bool TForm1::ShowPage(const std::string& name) {
+  const QString caption = QString::fromStdString(name);
+  bool number = false;
+  const int position = caption.toInt(&number);
+  for (int i = 0; i < pages_->count(); ++i) {
+    if ((number && i == position) || (!number && pages_->tabText(i) == caption)) {
+      pages_->setCurrentIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void TForm1::setQuickView(bool on) {
   quickView_ = on;
   if (browser_ != nullptr) browser_->setQuickView(on);
@@ -560,15 +582,15 @@ void TForm1::ShowMinimap() {
   const QImage minimap =
       context_->DataReader != nullptr ? ImageOfCell(context_->DataReader->MinimapImage) : QImage();
   const char* mapName = context_->Info != nullptr ? context_->Info->MapName : nullptr;
-  if (!minimap.isNull()) {
-    minimapPicture_->setPixmap(QPixmap::fromImage(minimap));
-    if (mapName != nullptr && *mapName != '\0') {
-      minimapLabel_->setText(tr("Карта: ") + QString::fromUtf8(mapName));
-    }
-    return;
-  }
+  // The label names the map of this replay, also when only the stand-in picture is shown: the
+  // name of the map shown before would be wrong.
+  minimapLabel_->setText(mapName != nullptr && *mapName != '\0'
+                             ? tr("Карта: ") + QString::fromUtf8(mapName)
+                             : QString());
   minimapPicture_->setPixmap(QPixmap::fromImage(
-      LoadImage(context_->Property->ProgramFolderSlash + "Skin/Tarnwick/NoMinimap.bmp")));
+      !minimap.isNull()
+          ? minimap
+          : LoadImage(context_->Property->ProgramFolderSlash + "Skin/Tarnwick/NoMinimap.bmp")));
 }
 
 void TForm1::StartReplayCare() {

@@ -111,6 +111,9 @@ class TForm1 : public QMainWindow {
   QTabWidget* pages() const { return pages_; }
   // The page `index` (kGeneralPage ... kMassRenamePage).
   QWidget* page(int index) const;
+  // Shows the page whose caption is `name` (UTF-8), or whose position from 0 it is; false when
+  // there is none.
+  bool ShowPage(const std::string& name);
   // Where the file browser sits, on the left of "Общее".
   QWidget* browserHost() const { return browserHost_; }
   QLabel* minimapPicture() const { return minimapPicture_; }

@@ -53,7 +53,12 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }  // namespace
 
 Bytes SampleReplay() {
+  return SampleReplayOnMap("Maps\\FrozenThrone\\(2)EchoIsles.w3x");
+}
+
+Bytes SampleReplayOnMap(const std::string& mapPath) {
   GameBuilder game;
+  game.mapPath = mapPath;
   game.host = PlayerEntry{1, "Alder", {0}};
   game.gameName = "Alder vs Brisk";
   game.creator = "Alder";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "support/byte_writer.h"
 
 namespace testsupport {
@@ -8,5 +10,7 @@ namespace testsupport {
 // (2)EchoIsles between "Alder" (host, team 0) and "Brisk" (team 1), with chat, a few commands of
 // each player and both leaves (Brisk wins). The same bytes every time.
 Bytes SampleReplay();
+// The same game on the map `mapPath` (as replays store it: "Maps\Download\Arena.w3x").
+Bytes SampleReplayOnMap(const std::string& mapPath);
 
 }  // namespace testsupport

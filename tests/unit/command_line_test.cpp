@@ -17,6 +17,7 @@ struct CommandLineCase {
   std::vector<std::string> words;  // after the program name
   std::string startArgument;
   std::string screenshot;
+  std::string tab = {};
 };
 
 TEST(CommandLine, KeepsTheBytesOfEveryWord) {
@@ -34,6 +35,13 @@ TEST(CommandLine, KeepsTheBytesOfEveryWord) {
        kInvalidUtf8,
        "\xff\xfe.png"},
       {"a screenshot without a file", {"--screenshot"}, "--screenshot", ""},
+      {"a screenshot of a page",
+       {"--screenshot", "a.png", "--tab", "Миникарта", "r.w3g"},
+       "r.w3g",
+       "a.png",
+       "Миникарта"},
+      {"a page without a name", {"--screenshot", "a.png", "--tab"}, "--tab", "a.png"},
+      {"a page without a screenshot", {"--tab", "Чат", "r.w3g"}, "--tab Чат r.w3g", ""},
   };
   for (const CommandLineCase& c : cases) {
     std::vector<const char*> argv{"quorvel"};
@@ -42,6 +50,7 @@ TEST(CommandLine, KeepsTheBytesOfEveryWord) {
     const CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.startArgument, c.startArgument) << c.what;
     EXPECT_EQ(line.screenshot, c.screenshot) << c.what;
+    EXPECT_EQ(line.tab, c.tab) << c.what;
   }
 }
 

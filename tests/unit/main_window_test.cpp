@@ -25,6 +25,8 @@
 #include "services/trash.h"
 #include "single_instance.h"
 #include "support/corpus.h"
+#include "support/map_writer.h"
+#include "support/mpq_writer.h"
 #include "support/recording_prompter.h"
 #include "support/sample_replay.h"
 #include "support/scoped_env.h"
@@ -38,6 +40,7 @@ using testsupport::RecordingDesktop;
 using testsupport::RecordingPrompter;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
+using testsupport::WriteMpq;
 
 const fs::path kBuiltProgram = QUORVEL_PROGRAM_DIR;
 
@@ -588,6 +591,30 @@ TEST_F(MainWindowTest, AMapThatIsNoStandardMapAndWasNotReadIsWarnedOf) {
   EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
   EXPECT_EQ(window->mapWarning()->toolTip().toStdString(),
             "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
+}
+
+TEST_F(MainWindowTest, TheMinimapPageShowsTheMapOfTheReplayChosen) {
+  fs::create_directories(Program() / "ParserData/Maps/Download");
+  WriteMpq((Program() / "ParserData/Maps/Download/Arena.w3x").string(),
+           {{"war3mapMap.blp", testsupport::Minimap(32, 16)}});
+  const std::string arena =
+      dir_.Write("arena.w3g", testsupport::SampleReplayOnMap("Maps\\Download\\Arena.w3x"));
+  const std::string echo = dir_.Write("echo.w3g", testsupport::SampleReplay());
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+
+  Choose(*window, arena);
+  EXPECT_EQ(window->minimapPicture()->pixmap().size(), QSize(32, 16));
+  EXPECT_EQ(window->minimapLabel()->text().toStdString(), "Карта: Maps\\Download\\Arena.w3x");
+  // The file list keeps what it learnt of the replay for its hint.
+  EXPECT_NE(window->browser()->quickHints().LookUp("arena.w3g").find("Карта: Maps"),
+            std::string::npos);
+
+  // A map whose file is not there: the stand-in picture, and the name of this replay's map.
+  Choose(*window, echo);
+  EXPECT_EQ(window->minimapPicture()->pixmap().size(), QSize(256, 256));
+  EXPECT_EQ(window->minimapLabel()->text().toStdString(),
+            "Карта: Maps\\FrozenThrone\\(2)EchoIsles.w3x");
 }
 
 }  // namespace

@@ -555,6 +555,29 @@ void DrawStar(QPainter& p) {
   p.drawPolygon(StarPolygon(QPointF(8, 8.6), 7.4, 3.1, 5));
 }
 
+void DrawNoMinimap(QPainter& p) {
+  // A dark map square with faint grid lines and a large question mark: no minimap to show.
+  constexpr double kSide = 256;
+  p.setPen(Qt::NoPen);
+  p.setBrush(Vertical(0, kSide, QColor(0x2a, 0x33, 0x3d), QColor(0x14, 0x19, 0x1f)));
+  p.drawRect(QRectF(0, 0, kSide, kSide));
+  p.setPen(QPen(QColor(0x3a, 0x46, 0x52), 1));
+  for (double line = 32; line < kSide; line += 32) {
+    p.drawLine(QPointF(line, 0), QPointF(line, kSide));
+    p.drawLine(QPointF(0, line), QPointF(kSide, line));
+  }
+  QPainterPath hook;
+  hook.moveTo(96, 100);
+  hook.arcTo(QRectF(96, 56, 64, 64), 180, -240);
+  hook.quadTo(128, 140, 128, 160);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Outline(QColor(0x9a, 0xa8, 0xb6), 18));
+  p.drawPath(hook);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x9a, 0xa8, 0xb6));
+  p.drawEllipse(QPointF(128, 194), 11, 11);
+}
+
 // Flattens a drawing on a transparent canvas onto the key colour (see the top of the file).
 QImage FlattenOntoKey(const QImage& drawing, const QColor& key) {
   const QImage straight = drawing.convertToFormat(QImage::Format_ARGB32);
@@ -618,6 +641,7 @@ std::vector<Picture> Pictures() {
       {"Tarnwick/OtherIcon/up.bmp", kIconSize, keyed, kWhite, DrawUp},
       {"Tarnwick/OtherIcon/TTT.bmp", kIconSize, keyed, kMagenta, DrawMarker},
       {"Tarnwick/OtherIcon/Star.bmp", kIconSize, keyed, kMagenta, DrawStar},
+      {"Tarnwick/NoMinimap.bmp", 256, opaque, {}, DrawNoMinimap},
   };
 }
 

@@ -434,6 +434,18 @@ int FileBrowser::selectedRow() const {
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+bool FileBrowser::selectFile(const std::string& name) {
+  const std::vector<BrowserRow>& rows = model_->rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Marker == kFileMarker && rows[i].Name == name) {
+      grid_->selectRow(static_cast<int>(i));
+      grid_->scrollTo(model_->index(static_cast<int>(i), FileGridModel::kNameColumn));
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string FileBrowser::markerOf(int row) const {
   const BrowserRow* item = model_->row(row);
   return item != nullptr ? item->Marker : std::string();

@@ -131,6 +131,8 @@ class FileBrowser : public QWidget {
   // a file row.
   int selectedRow() const;
   std::optional<std::string> selectedFile() const;
+  // Selects the row of the replay file `name` of the folder shown; false when it is not listed.
+  bool selectFile(const std::string& name);
   // The grid's hint as it is shown: rich text, empty when ShowHintInFileChooser is off.
   QString gridHintHtml() const;
   // The grid's hint text (file name + "<br>" + quick information).
