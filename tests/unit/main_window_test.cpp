@@ -27,6 +27,7 @@
 #include "support/corpus.h"
 #include "support/map_writer.h"
 #include "support/mpq_writer.h"
+#include "support/program_run.h"
 #include "support/recording_prompter.h"
 #include "support/sample_replay.h"
 #include "support/scoped_env.h"
@@ -615,6 +616,34 @@ TEST_F(MainWindowTest, TheMinimapPageShowsTheMapOfTheReplayChosen) {
   EXPECT_EQ(window->minimapPicture()->pixmap().size(), QSize(256, 256));
   EXPECT_EQ(window->minimapLabel()->text().toStdString(),
             "Карта: Maps\\FrozenThrone\\(2)EchoIsles.w3x");
+}
+
+// The program itself pictures each of its pages after analysing a replay; the pictures stay in
+// the build folder ("tests/screenshots") for a reviewer.
+TEST_F(MainWindowTest, TheScreenshotOptionPicturesEveryPage) {
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  // A lock of this run's own: another copy of the program may run beside the tests.
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir_.path().c_str());
+  ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+  const fs::path shots = fs::path(QUORVEL_TEST_BINARY_DIR) / "screenshots";
+  fs::create_directories(shots);
+  const std::string program = (kBuiltProgram / "quorvel").string();
+  for (int page = 0; page < static_cast<int>(std::size(kPageTitles)); ++page) {
+    const std::string picture = (shots / (std::to_string(page) + ".png")).string();
+    fs::remove(picture);
+    // The first page by its caption, the others by their position.
+    const std::string tab = page == 0 ? kPageTitles[0] : std::to_string(page);
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(program, {"--screenshot", picture, "--tab", tab, replay}, dir_);
+    EXPECT_EQ(run.status, 0) << kPageTitles[page] << run.err;
+    const QImage image(QString::fromStdString(picture));
+    EXPECT_FALSE(image.isNull()) << picture;
+  }
+  const testsupport::ProgramRun wrong = testsupport::RunProgram(
+      program, {"--screenshot", dir_.File("x.png"), "--tab", "Нет такой", replay}, dir_);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("quorvel: no page \"Нет такой\""), std::string::npos) << wrong.err;
+  EXPECT_FALSE(fs::exists(dir_.File("x.png")));
 }
 
 }  // namespace
