@@ -1,10 +1,23 @@
 #include "command_line.h"
 
+#include <cstdlib>
+
 #include <string_view>
 
 CommandLine ReadCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   int first = 1;
+  if (argc >= 2 && std::string_view(argv[1]) == "--bench-browser") {
+    line.benchBrowserFiles = 10000;
+    first = 2;
+    if (argc >= 3) {
+      const int files = std::atoi(argv[2]);
+      if (files > 0) {
+        line.benchBrowserFiles = files;
+        first = 3;
+      }
+    }
+  }
   if (argc >= 3 && std::string_view(argv[1]) == "--screenshot") {
     line.screenshot = argv[2];
     first = 3;

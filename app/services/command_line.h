@@ -12,6 +12,9 @@ struct CommandLine {
   // --tab NAME right after --screenshot FILE: the page pictured (its caption, or its position
   // counted from 0).
   std::string tab;
+  // --bench-browser [N] as the first words: time the file list on a folder of N replay files
+  // (10,000 when N is not given) and end. 0 when not asked.
+  int benchBrowserFiles = 0;
 };
 
 // Reads `argc` words of `argv`, the first being the program name.

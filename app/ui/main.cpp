@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/browser_bench.h"
 #include "main_window.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
@@ -55,8 +56,9 @@ int main(int argc, char* argv[]) {
   const CommandLine arguments = ReadCommandLine(argc, argv);
   QtPrompter windowPrompter;
   ConsolePrompter consolePrompter;
+  const bool unattended = !arguments.screenshot.empty() || arguments.benchBrowserFiles > 0;
   Prompter& prompter =
-      arguments.screenshot.empty() ? static_cast<Prompter&>(windowPrompter) : consolePrompter;
+      unattended ? static_cast<Prompter&>(consolePrompter) : static_cast<Prompter&>(windowPrompter);
   QtDesktop desktop;
 
   const std::unique_ptr<QLockFile> lock = TakeInstanceLock();
@@ -70,6 +72,11 @@ int main(int argc, char* argv[]) {
   if (window->FormCreate() == StartupResult::ExitNow) std::_Exit(-1);
   // The options dialog, the warning dialog, the collection window and the map-click dialog
   // are created here, after the main window's start-up.
+  if (arguments.benchBrowserFiles > 0) {
+    const int code = RunBrowserBench(*window, arguments.benchBrowserFiles);
+    delete window;
+    return code;
+  }
   if (!arguments.screenshot.empty()) {
     if (!arguments.tab.empty() && !window->ShowPage(arguments.tab)) {
       std::fprintf(stderr, "quorvel: no page \"%s\"\n", arguments.tab.c_str());

@@ -51,6 +51,25 @@ TEST(CommandLine, KeepsTheBytesOfEveryWord) {
     EXPECT_EQ(line.startArgument, c.startArgument) << c.what;
     EXPECT_EQ(line.screenshot, c.screenshot) << c.what;
     EXPECT_EQ(line.tab, c.tab) << c.what;
+    EXPECT_EQ(line.benchBrowserFiles, 0) << c.what;
+  }
+}
+
+TEST(CommandLine, TheBrowserBenchmarkTakesANumberOfFiles) {
+  const struct {
+    std::vector<const char*> argv;
+    int files;
+    std::string startArgument;
+  } cases[] = {
+      {{"quorvel", "--bench-browser"}, 10000, ""},
+      {{"quorvel", "--bench-browser", "250"}, 250, ""},
+      {{"quorvel", "--bench-browser", "r.w3g"}, 10000, "r.w3g"},
+      {{"quorvel", "--bench-browser", "0"}, 10000, "0"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ReadCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(line.benchBrowserFiles, c.files) << c.argv.back();
+    EXPECT_EQ(line.startArgument, c.startArgument) << c.argv.back();
   }
 }
 
