@@ -308,6 +308,32 @@ std::string EventTime(const GameTime& time) {
          TwoDigits(time.Seconds) + ":" + TwoDigits(time.Milliseconds) + "]";
 }
 
+int StripPicture(uint8_t code) {
+  switch (code) {
+    case kStripTrainUnit:
+      return 14;
+    case kStripMakeUpgrade:
+      return 15;
+    case kStripSummonHero:
+      return 10;
+    case kStripLearnSkill:
+      return 12;
+    case kStripBuyItem:
+    case kStripSellItem:
+    case kStripDropItem:
+    case kStripTakeItem:
+      return 11;
+    case kStripBuild:
+      return 8;
+    case kStripChat:
+      return 9;
+    case kStripLeave:
+      return 5;
+    default:
+      return 13;
+  }
+}
+
 std::string_view StripCodeName(uint8_t code) {
   switch (code) {
     case kStripTrainUnit:
@@ -337,8 +363,23 @@ std::string_view StripCodeName(uint8_t code) {
   }
 }
 
-StripSelection ActionWalk::Select(int32_t playerRow, int32_t column) const {
+namespace {
+
+std::string Hint(const StripSelection& selection) {
+  return Escaped(selection.type) + "<br>" + Escaped(selection.time) + "<br>" +
+         Escaped(selection.player) + "<br>" + Escaped(selection.text);
+}
+
+}  // namespace
+
+StripSelection EmptyStripSelection() {
   StripSelection selection{"Тип действия: ", "Игрок: ", "Время: ", "", ""};
+  selection.hint = Hint(selection);
+  return selection;
+}
+
+StripSelection ActionWalk::Select(int32_t playerRow, int32_t column) const {
+  StripSelection selection = EmptyStripSelection();
   const StripCell* cell = strip.Cell(playerRow, column);
   if (cell != nullptr && static_cast<size_t>(playerRow) < strip.names.size()) {
     selection.type += StripCodeName(cell->code);
@@ -351,8 +392,7 @@ StripSelection ActionWalk::Select(int32_t playerRow, int32_t column) const {
       selection.text = name != objectNames.end() ? name->second : cell->rest;
     }
   }
-  selection.hint = Escaped(selection.type) + "<br>" + Escaped(selection.time) + "<br>" +
-                   Escaped(selection.player) + "<br>" + Escaped(selection.text);
+  selection.hint = Hint(selection);
   return selection;
 }
 

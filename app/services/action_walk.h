@@ -98,6 +98,11 @@ struct ActionStrip {
 std::string ChatTime(const GameTime& time);
 std::string EventTime(const GameTime& time);
 
+// The start-up picture a strip cell shows for its code: for codes 1 to 9 when the game data has
+// no icon of the object (14 unit, 15 upgrade, 10 hero, 12 skill, 11 item, 8 building), 9 for a
+// chat message, 5 for a leave, 13 for anything else.
+int StripPicture(uint8_t code);
+
 // The name of the code of a strip cell ("Train Unit" ... "Player Left Game"), empty for none.
 std::string_view StripCodeName(uint8_t code);
 
@@ -111,6 +116,10 @@ struct StripSelection {
   // what a player typed shows as typed.
   std::string hint;
 };
+
+// The panel's texts with no cell selected: "Тип действия: ", "Игрок: ", "Время: " and an empty
+// text (and their hint).
+StripSelection EmptyStripSelection();
 
 // Everything one walk made.
 struct ActionWalk {

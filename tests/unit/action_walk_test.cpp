@@ -304,6 +304,14 @@ TEST(ActionWalk, StripCodeNames) {
     EXPECT_EQ(StripCodeName(code), name) << int(code);
 }
 
+TEST(ActionWalk, StripPicturesByCode) {
+  const std::pair<uint8_t, int> pictures[] = {{1, 14}, {2, 15},  {3, 10}, {4, 12}, {5, 11},
+                                              {6, 11}, {7, 11},  {8, 11}, {9, 8},  {10, 9},
+                                              {13, 5}, {11, 13}, {0, 13}, {99, 13}};
+  for (const auto& [code, picture] : pictures)
+    EXPECT_EQ(StripPicture(code), picture) << int(code);
+}
+
 TEST(ActionWalk, TheResultOutlivesTheParsersRecords) {
   HandMadeGame game;
   game.Player(1, "Alder").Text("0:00:01.000 Alder           1 first").Text("second");
