@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cstring>
 
+#include "ostrak.h"
 #include "services/action_walk.h"
 #include "support/hand_made_game.h"
 #include "views/action_strip_delegate.h"
@@ -22,6 +23,7 @@
 #include "views/action_strip_view.h"
 #include "views/actions_page_view.h"
 #include "views/chat_list_view.h"
+#include "views/object_icons.h"
 
 namespace {
 
@@ -378,6 +380,38 @@ TEST_F(AnalysisViewsTest, CellsShowTheObjectsIconOrTheirKindsPicture) {
   // An empty cell shows no picture.
   EXPECT_NE(colourAt(3, 2), PictureColour(9));
   EXPECT_NE(colourAt(3, 2), PictureColour(10));
+}
+
+TEST_F(AnalysisViewsTest, DecodedTexturesBecomeOpaqueImages) {
+  // Two by two, 32 bits: blue, green, red, alpha per pixel; the alpha is not used.
+  uint8_t four[] = {255, 0, 0, 0, 0, 255, 0, 17, 0, 0, 255, 255, 1, 2, 3, 4};
+  BlpBitmap bitmap{2, 2, 32, 8, four};
+  QImage image = BitmapImage(bitmap);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(0, 1), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(3, 2, 1));
+  // The image is a copy.
+  four[0] = 0;
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+
+  // 24 bits with rows padded to four bytes.
+  uint8_t three[] = {10, 20, 30, 0, 40, 50, 60, 0};
+  bitmap = BlpBitmap{1, 2, 24, 4, three};
+  image = BitmapImage(bitmap);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixel(0, 0), qRgb(30, 20, 10));
+  EXPECT_EQ(image.pixel(0, 1), qRgb(60, 50, 40));
+
+  // Nothing to show: no pixels, no size, another depth, rows longer than their stride.
+  for (const BlpBitmap& bad : {BlpBitmap{1, 1, 32, 4, nullptr}, BlpBitmap{0, 1, 32, 4, four},
+                               BlpBitmap{1, 1, 8, 4, four}, BlpBitmap{2, 2, 32, 4, four}}) {
+    EXPECT_TRUE(BitmapImage(bad).isNull())
+        << bad.Width << "x" << bad.Height << "x" << bad.BitsPerPixel << " / " << bad.Stride;
+  }
+  // Without a reader no object has an icon.
+  EXPECT_TRUE(ReaderIcons(nullptr)("hfoo").isNull());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "views/action_strip_model.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 ActionStripModel::ActionStripModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ActionStripModel::setWalk(std::shared_ptr<const ActionWalk> walk) {
@@ -23,6 +26,8 @@ QVariant ActionStripModel::data(const QModelIndex& index, int role) const {
   const ActionStrip& strip = walk_->strip;
   const StripColumn& column = strip.columns[static_cast<size_t>(index.column())];
   if (index.row() < kFirstPlayerRow) {
+    // The header rows look like the fixed part of the strip they are.
+    if (role == Qt::BackgroundRole) return QGuiApplication::palette().button();
     if (role != Qt::DisplayRole) return QVariant();
     return QString::fromStdString(index.row() == 0 ? column.minutes : column.seconds);
   }

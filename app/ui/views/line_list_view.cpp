@@ -14,7 +14,6 @@ LineListView::LineListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Tens of thousands of lines of one height: the view need not measure each.
   setUniformItemSizes(true);
-  setLayoutMode(QListView::Batched);
 
   copyMenu_ = new QMenu(this);
   copyAction_ = copyMenu_->addAction(tr("Копировать"), this, &LineListView::copySelection);
