@@ -193,6 +193,16 @@ TEST(ActionWalk, AHeroSummonedTwiceAtOneMomentMakesOneCellAndCountsTwice) {
   EXPECT_EQ(RowCells(walk, 0), (std::vector<std::string>{"1:003#[00:03:00:500]#Alder#Hpal",
                                                          "2:003#[00:03:00:501]#Alder#Hamg"}));
   EXPECT_EQ(walk.Tally(1).heroes.items(), (std::vector<CountedObject>{{"Hpal", 2}, {"Hamg", 1}}));
+  // The second summon puts no cell: what came between at that moment stays.
+  HandMadeGame between;
+  between.Player(1, "Alder");
+  between.Ability(1, At(0, 3, 0, 500), VANTREL_EVENT_SUMMON_HERO, "Hpal")
+      .Chat(1, At(0, 3, 0, 500), 0, "hero up")
+      .Ability(1, At(0, 3, 0, 500), VANTREL_EVENT_SUMMON_HERO, "Hpal");
+  const ActionWalk kept = Walk(between);
+  EXPECT_EQ(RowCells(kept, 0), (std::vector<std::string>{"1:010#[00:03:00]#Alder#hero up"}));
+  EXPECT_EQ(kept.Tally(1).heroes.CountOf("Hpal"), 2);
+
   // The observer's hero is counted but has no row to show it.
   EXPECT_EQ(walk.Tally(2).heroes.items(), (std::vector<CountedObject>{{"Obla", 1}}));
   EXPECT_EQ(walk.strip.columns.size(), 3u);
