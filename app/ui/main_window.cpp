@@ -25,12 +25,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "bitmap_image.h"
 #include "browser/file_browser.h"
 #include "collection/rep_collect.h"
 #include "favourites/favourites_panel.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
+#include "ostrak.h"
 #include "platform/file_open.h"
 #include "platform/registry.h"
 #include "qt_file_chooser.h"
@@ -39,6 +39,7 @@
 #include "rename/mass_rename_page.h"
 #include "rename/single_rename_panel.h"
 #include "search/search_panel.h"
+#include "services/action_walk.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/desktop_trash.h"
@@ -49,6 +50,10 @@
 #include "services/replay_cleaner.h"
 #include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
+#include "views/action_strip_view.h"
+#include "views/actions_page_view.h"
+#include "views/chat_list_view.h"
+#include "views/object_icons.h"
 
 namespace {
 
@@ -214,17 +219,16 @@ void TForm1::BuildWidgets() {
     pages_->addTab(page, tr(kPageTitles[i]));
   }
 
-  // "Действия": the page counter under the action texts.
-  QWidget* actions = page(kActionsPage);
-  auto* counter = new QHBoxLayout;
-  pageProgress_ = new QProgressBar(actions);
-  pageProgress_->setTextVisible(false);
-  pageLabel_ = new QLabel("0/0", actions);
-  pageLabel_->setObjectName("pageLabel");
-  counter->addWidget(pageProgress_, 1);
-  counter->addWidget(pageLabel_);
-  static_cast<QVBoxLayout*>(actions->layout())->addStretch(1);
-  static_cast<QVBoxLayout*>(actions->layout())->addLayout(counter);
+  // The time-ordered views: chat, action texts page by page, the action strip.
+  chatView_ = new ChatListView(page(kChatPage));
+  page(kChatPage)->layout()->addWidget(chatView_);
+  actionsView_ = new ActionsPageView(page(kActionsPage));
+  page(kActionsPage)->layout()->addWidget(actionsView_);
+  // A clicked action text becomes the hint while a replay of the file list is selected.
+  actionsView_->setHintGate(
+      [this] { return browser_ != nullptr && browser_->selectedFile().has_value(); });
+  stripView_ = new ActionStripView(page(kStripPage));
+  page(kStripPage)->layout()->addWidget(stripView_);
 
   // "Миникарта": the map's picture and its name under it.
   QWidget* minimap = page(kMinimapPage);
@@ -271,7 +275,6 @@ StartupResult TForm1::FormCreate() {
   ReadConfiguration(*context_->Property);
   QUORVEL_PROPERTY& property = *context_->Property;
   apmInterval_ = 60;
-  pageCounter_ = 1;
   CreateDataReader();
   started_ = true;
 
@@ -320,6 +323,8 @@ StartupResult TForm1::FormCreate() {
   }
 
   LoadPictures();
+  stripView_->setPictures(std::span<const QPixmap>(pictures_.data(), pictures_.size()));
+  stripView_->setIconSource(ReaderIcons(reader_.get()));
   LoadSkin();
 
   switch (LoadParserLibrary(*context_)) {
@@ -579,8 +584,10 @@ void TForm1::CentrePanels() {
 }
 
 void TForm1::ShowMinimap() {
-  const QImage minimap =
-      context_->DataReader != nullptr ? ImageOfCell(context_->DataReader->MinimapImage) : QImage();
+  void** cell = context_->DataReader != nullptr ? context_->DataReader->MinimapImage : nullptr;
+  const QImage minimap = cell != nullptr && *cell != nullptr
+                             ? BitmapImage(*static_cast<const BlpBitmap*>(*cell))
+                             : QImage();
   const char* mapName = context_->Info != nullptr ? context_->Info->MapName : nullptr;
   // The label names the map of this replay, also when only the stand-in picture is shown: the
   // name of the map shown before would be wrong.
@@ -793,29 +800,27 @@ bool TForm1::Analyse(const std::string& path) {
       library_->AddAnalysedReplay(context);
     }
     ReleaseResult(context);
+    ClearViews();
     finish(true);
     return true;
   }
 
   LogPrintf(log_.get(), "Analysis: preparations...\n");
-  actionPageStart_ = 0;
   LogPrintf(log_.get(), "Analysis: Actions...\n");
-  int entries = 0;
-  for (const ActionRecord* action = context.Info->Actions; action != nullptr;
-       action = action->Next) {
-    ++entries;
-  }
-  LogPrintf(log_.get(), "Analysis: NumOfActions: %i\n", entries);
+  // One walk over the action list fills the chat, the action pages and the strip; what it keeps
+  // are copies, valid after the parser's result is released.
+  walk_ = std::make_shared<const ActionWalk>(WalkActions(
+      *context.Info, {context.ParserModule->Get<ValueToStrFunc>("ChatModeToStr"),
+                      context.ParserModule->Get<GetItemNameByIDFunc>("GetItemNameByID")}));
+  chatView_->fill(walk_);
+  actionsView_->fill(walk_);
+  stripView_->fill(walk_);
+  LogPrintf(log_.get(), "Analysis: NumOfActions: %i\n", static_cast<int>(walk_->entriesWalked));
 
   playerRows_ = PlayerRows(*context.Info, false);
   ApplyResultFallback(*context.Info, playerRows_);
   FillPlayersGrid();
   LogPrintf(log_.get(), "Leave detect done...\n");
-
-  pageProgress_->setMaximum(context.ActionLineCount);
-  pageProgress_->setValue(0);
-  pageLabel_->setText(
-      QString("%1/%2").arg(actionPageStart_ / 50 + 1).arg(context.ActionLineCount / 50));
 
   // The graph's series take the colours of their players' slots.
   seriesColours_.fill(0xFFFFFF);
@@ -830,6 +835,13 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
   return true;
+}
+
+void TForm1::ClearViews() {
+  walk_.reset();
+  chatView_->clear();
+  actionsView_->clear();
+  stripView_->clear();
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

@@ -12,7 +12,11 @@
 #include "services/prompt.h"
 #include "services/replay_context.h"
 
+class ActionStripView;
+class ActionsPageView;
 class CReplayLibrary;
+class ChatListView;
+struct ActionWalk;
 class FavouritesPanel;
 class FileBrowser;
 class FolderSortMenu;
@@ -26,7 +30,6 @@ class ReplayAutosave;
 class QAction;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
@@ -120,7 +123,9 @@ class TForm1 : public QMainWindow {
   QLabel* minimapLabel() const { return minimapLabel_; }
   // The map warning button of the file browser (null before start-up built the browser).
   QToolButton* mapWarning() const { return mapWarning_; }
-  QLabel* pageLabel() const { return pageLabel_; }
+  ChatListView* chatView() const { return chatView_; }
+  ActionsPageView* actionsView() const { return actionsView_; }
+  ActionStripView* stripView() const { return stripView_; }
   const QPixmap& picture(int index) const { return pictures_[static_cast<size_t>(index)]; }
   // The replay collection; null when it is not used.
   CReplayLibrary* library() const { return library_.get(); }
@@ -157,6 +162,7 @@ class TForm1 : public QMainWindow {
   void CreatePanels();
   void CentrePanels();
   void ShowMinimap();
+  void ClearViews();
   void Lock();
   void Unlock();
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
@@ -188,8 +194,6 @@ class TForm1 : public QMainWindow {
   std::array<QPixmap, kPictureCount> pictures_;
   std::string systemInformation_;
   int apmInterval_ = 60;
-  int pageCounter_ = 1;
-  int actionPageStart_ = 0;
   bool graphPending_ = false;
   bool quickView_ = false;
   bool started_ = false;  // start-up ran far enough for the shutdown to run
@@ -206,8 +210,11 @@ class TForm1 : public QMainWindow {
   QTableWidget* playersGrid_ = nullptr;
   QLabel* loadingPanel_ = nullptr;
   QToolButton* mapWarning_ = nullptr;
-  QLabel* pageLabel_ = nullptr;
-  QProgressBar* pageProgress_ = nullptr;
+  ChatListView* chatView_ = nullptr;
+  ActionsPageView* actionsView_ = nullptr;
+  ActionStripView* stripView_ = nullptr;
+  // What the walk over the action list of the replay shown gave (null after a quick view).
+  std::shared_ptr<const ActionWalk> walk_;
   QMenu* toolsMenu_ = nullptr;
   QAction* collectionAction_ = nullptr;
   FileBrowser* browser_ = nullptr;

@@ -33,6 +33,11 @@
 #include "support/scoped_env.h"
 #include "support/standard_archives.h"
 #include "support/temp_dir.h"
+#include "views/action_strip_model.h"
+#include "views/action_strip_view.h"
+#include "views/actions_page_view.h"
+#include "views/chat_list_view.h"
+#include "views/line_list_model.h"
 
 namespace {
 
@@ -386,8 +391,20 @@ TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
 TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
+  // A full analysis first fills the time-ordered views; quick view empties them.
+  window->Analyse(dir_.Write("full.w3g", testsupport::SampleReplay()));
+  const LineListModel* chat = window->chatView()->lineModel();
+  ASSERT_GT(chat->rowCount(), 0);
+  EXPECT_NE(chat->data(chat->index(0, 0)).toString().toStdString().find("> gl hf"),
+            std::string::npos);
+  EXPECT_GT(window->actionsView()->list()->lineModel()->rowCount(), 0);
+  EXPECT_EQ(window->actionsView()->pageLabel()->text().toStdString(),
+            "1/" + std::to_string(window->context().ActionLineCount / 50));
+  EXPECT_EQ(window->stripView()->model()->rowCount(), 4);  // minutes, seconds, two players
   window->setQuickView(true);
   window->Analyse(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+  EXPECT_EQ(window->chatView()->lineModel()->rowCount(), 0);
+  EXPECT_EQ(window->actionsView()->list()->lineModel()->rowCount(), 0);
   EXPECT_EQ(Column(window->playersGrid(), kColumnApm),
             (std::vector<std::string>{"0", "0", "0", "0"}));
   EXPECT_EQ(Column(window->playersGrid(), kColumnResult),
