@@ -25,6 +25,8 @@
 #include "platform/wine_registry.h"
 #include "replay_container.h"
 #include "replay_parser.h"
+#include "services/browser/quick_hint_cache.h"
+#include "services/favourites_list.h"
 #include "services/standalone_reader.h"
 #include "settings/configuration.h"
 #include "settings/ini_file.h"
@@ -312,6 +314,55 @@ void StandaloneReader(const uint8_t* data, size_t size) {
     const StandaloneReadResult read = ReadReplayFile(path, keepPartial, true);
     if (read.replay && !read.replay->Data.empty()) {
       Touch(reinterpret_cast<const char*>(&read.replay->Data.back()));
+    }
+  }
+  std::remove(path.c_str());
+}
+
+void FavouritesText(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<Favourite> entries = ParseFavourites(text);
+  // Whatever was read is written so that it reads back the same.
+  if (ParseFavourites(FormatFavourites(entries)) != entries) __builtin_trap();
+  const std::string path = FileOf(data, size, ".fav");
+  FavouritesList list;
+  if (list.Load(path) != FavouritesLoad::Loaded) __builtin_trap();
+  if (list.entries() != entries) __builtin_trap();
+  const std::string copy = path + ".copy";
+  if (!list.Save(copy)) __builtin_trap();
+  FavouritesList again;
+  if (again.Load(copy) != FavouritesLoad::Loaded || again.entries() != entries) __builtin_trap();
+  std::remove(copy.c_str());
+  std::remove(path.c_str());
+}
+
+void QuickHintText(const uint8_t* data, size_t size) {
+  const std::string path = FileOf(data, size, ".qvh");
+  {
+    QuickHintCache cache;
+    if (cache.Load(path)) {
+      Touch(cache.LookUp("game.w3g").c_str());
+      for (int i = 0; i < QuickHintCache::kEntryCount; ++i)
+        Touch(cache.At(i).FileName.c_str());
+      cache.Insert("new.w3g", "Карта: a<br>Тип: b");
+      std::vector<std::pair<std::string, std::string>> kept;
+      // The file keeps one line per value: a line break inside a value is saved as a space.
+      const auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+      };
+      for (int i = 0; i < QuickHintCache::kEntryCount; ++i)
+        kept.emplace_back(oneLine(cache.At(i).FileName), oneLine(cache.At(i).Hint));
+      const int counter = cache.Counter();
+      // A file that was not read completely is never written back.
+      if (cache.Save()) {
+        QuickHintCache again;
+        if (!again.Load(path) || again.Counter() != counter) __builtin_trap();
+        for (int i = 0; i < QuickHintCache::kEntryCount; ++i) {
+          if (again.At(i).FileName != kept[static_cast<size_t>(i)].first) __builtin_trap();
+        }
+      }
     }
   }
   std::remove(path.c_str());

@@ -42,6 +42,12 @@ void WineRegistry(const uint8_t* data, size_t size);
 void StandaloneReader(const uint8_t* data, size_t size);
 // The configuration file of these bytes: every key read, then one written back.
 void IniText(const uint8_t* data, size_t size);
+// A favourites list file of these bytes: parsed, formatted and parsed again to the same entries;
+// loaded, saved and loaded again to the same list.
+void FavouritesText(const uint8_t* data, size_t size);
+// The quick-information cache file of these bytes: loaded, looked up, inserted into, saved and
+// loaded again to the same entries.
+void QuickHintText(const uint8_t* data, size_t size);
 // One replay block: the first two bytes are its decompressed size (below 32768), the rest its
 // compressed bytes. Inflated by the parser's fast way and by zlib alone: a block zlib inflates
 // must give the same bytes both ways, a block the fast way refuses the same error text.

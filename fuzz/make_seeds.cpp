@@ -411,6 +411,14 @@ void PlatformFiles() {
       "Quorvel_Template=\"[{Date}]{Players}_{Map}[{Version}]\"\r\nQuorvel_DeleteDays= 12abc\r\n"
       "parser_log=1\r\n;Missing=1\r\nNoEquals\r\n";
   Write("ini_file", "Quorvel.ini", Bytes(ini.begin(), ini.end()));
+  const std::string favourites =
+      "a.w3g /home/me/Replays/ \rmy*game.w3g /home/me/My*Replays/ \rodd\\2aname.w3g /r/ \rlast";
+  Write("favourites_file", "Fav.qvf", Bytes(favourites.begin(), favourites.end()));
+  const std::string hints =
+      "[qhint]\r\ndefaultN=3\r\nFileName0=a.w3g\r\nHint0=\xD0\x9A\xD0\xB0\xD1\x80\xD1"
+      "\x82\xD0\xB0: Maps\\(2)EchoIsles.w3x<br>Alder\r\nFileName1=NULL\r\nHint1=NULL\r\n"
+      "FileName49=b.w3g\r\nHint49=x\r\n";
+  Write("quick_hint_file", "qhint.qvh", Bytes(hints.begin(), hints.end()));
 }
 
 void Textures(const fs::path& corpus) {

@@ -26,7 +26,7 @@ shift $((OPTIND - 1))
 
 all=(replay_file compressed_data game_start command_block blp_data slk_table profile_text
      object_editor translate_entries pe_version wine_registry standalone_reader ini_file
-     block_inflation)
+     block_inflation favourites_file quick_hint_file)
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 
