@@ -75,6 +75,8 @@ inline constexpr Target kTargets[] = {
     {"standalone_reader", StandaloneReader},
     {"ini_file", IniText},
     {"block_inflation", BlockInflation},
+    {"favourites_file", FavouritesText},
+    {"quick_hint_file", QuickHintText},
 };
 
 }  // namespace quorvel::fuzz
