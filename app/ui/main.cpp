@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     delete window;
     return saved ? 0 : 1;
   }
-  window->showMaximized();
+  window->ShowAtStart();
   const int code = QApplication::exec();
   delete window;
   return code;

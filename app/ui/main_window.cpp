@@ -27,9 +27,13 @@
 
 #include "browser/file_browser.h"
 #include "collection/rep_collect.h"
+#include "dialogs/catch_map_click.h"
+#include "dialogs/ok_bottom_dlg.h"
+#include "dialogs/side_frame.h"
 #include "favourites/favourites_panel.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
+#include "menus/main_menu_bar.h"
 #include "ostrak.h"
 #include "platform/file_open.h"
 #include "platform/registry.h"
@@ -45,11 +49,14 @@
 #include "services/desktop_trash.h"
 #include "services/diagnostics.h"
 #include "services/file_names.h"
+#include "services/file_url.h"
+#include "services/help_menu.h"
 #include "services/program_log.h"
 #include "services/replay_autosave.h"
 #include "services/replay_cleaner.h"
 #include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
+#include "tray/program_tray.h"
 #include "views/action_strip_view.h"
 #include "views/actions_page_view.h"
 #include "views/chat_list_view.h"
@@ -242,14 +249,26 @@ void TForm1::BuildWidgets() {
   minimap->layout()->addWidget(minimapLabel_);
   static_cast<QVBoxLayout*>(minimap->layout())->addStretch(1);
 
-  setCentralWidget(pages_);
+  // The side bar, one pixel wide, with its frame; the page control beside it.
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QHBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  auto* sideBar = new QWidget(central);
+  sideBar->setObjectName("sideBar");
+  sideBar->setFixedWidth(1);
+  sideFrame_ = new TFrame1(sideBar);
+  connect(sideFrame_, &TFrame1::analyserClicked, pages_, &QWidget::show);
+  centralLayout->addWidget(sideBar);
+  pages_->setParent(central);
+  centralLayout->addWidget(pages_, 1);
+  setCentralWidget(central);
   // A status bar without panels, to which nothing writes.
   statusBar()->setSizeGripEnabled(true);
 
-  toolsMenu_ = menuBar()->addMenu(tr("Инструменты"));
-  collectionAction_ = toolsMenu_->addAction(tr("Коллекция реплеев"), this, &TForm1::ShowCollection);
+  BuildMenus();
   // Disabled until the collection is opened.
-  collectionAction_->setEnabled(false);
+  menus_->collectionAction()->setEnabled(false);
 
   loadingPanel_ = new QLabel(tr(kLoadingText), this);
   loadingPanel_->setObjectName("loadingPanel");
@@ -261,6 +280,69 @@ void TForm1::BuildWidgets() {
 
   setWindowTitle("Quorvel");
   resize(900, 640);
+}
+
+void TForm1::BuildMenus() {
+  // A command of the file browser; nothing before start-up made it.
+  const auto withBrowser = [this](void (FileBrowser::*command)()) {
+    return [this, command] {
+      if (browser_ != nullptr && browser_->started()) (browser_->*command)();
+    };
+  };
+  MainMenuBar::Commands commands;
+  commands.newFolder = withBrowser(&FileBrowser::showNewFolderPanel);
+  commands.findFile = [this] {
+    if (searchPanel_ != nullptr) searchPanel_->open(browser_->currentFolder());
+  };
+  commands.refresh = withBrowser(&FileBrowser::refresh);
+  commands.collection = [this] { ShowCollection(); };
+  commands.favourites = [this] {
+    if (favourites_ != nullptr) favourites_->toggle();
+  };
+  commands.explorer = [this] {
+    if (browser_ != nullptr && browser_->started()) {
+      desktop_.OpenUrl(FileUrlOf(browser_->currentFolder()));
+    }
+  };
+  commands.companion = [this] {
+    if (context_) StartCompanion(*context_, *starter_, prompter_);
+  };
+  commands.openWebPage = [this](const std::string& url) { desktop_.OpenUrl(url); };
+  commands.pingStatistics = [this] { pingWindow_->show(); };
+  commands.quickView = [this](bool on) { setQuickView(on); };
+  commands.helpPage = [this](const char* page) {
+    if (context_) OpenHelpPage(context_->Property->ProgramFolderSlash, page, prompter_, desktop_);
+  };
+  commands.reportError = [this] { ReportError(prompter_, desktop_); };
+  commands.about = [this] {
+    PromptRequest about;
+    about.text = AboutText(systemInformation_);
+    about.caption = kAboutCaption;
+    about.icon = PromptIcon::Information;
+    prompter_.Ask(about);
+  };
+  menus_ = new MainMenuBar(menuBar(), std::move(commands));
+
+  tray_ = new ProgramTray(this);
+  connect(tray_, &ProgramTray::exitRequested, this, [] { QCoreApplication::exit(-1); });
+  warningDialog_ = new TOKBottomDlg(this);
+  pingWindow_ = new TCatchMapClick(this);
+}
+
+void TForm1::ShowAtStart() {
+  if (startInTray_) {
+    tray_->MinimiseToTray();
+  } else {
+    showMaximized();
+  }
+}
+
+QMenu* TForm1::toolsMenu() const {
+  return menus_->toolsMenu();
+}
+
+QAction* TForm1::collectionAction() const {
+  return menus_->collectionAction();
 }
 
 QWidget* TForm1::page(int index) const {
@@ -355,6 +437,10 @@ StartupResult TForm1::FormCreate() {
 
   RunStartArgument();
 
+  if (property.AutoSaveMode) {
+    startInTray_ = true;
+    property.AutoSave = true;
+  }
   if (property.QMode) setQuickView(true);
   OpenCollection();
   setWindowTitle(windowTitle() + " / Harrier (beta version)");
@@ -470,8 +556,7 @@ void TForm1::RunStartArgument() {
   if (request.kind == StartRequest::Kind::AutoSave) {
     context_->Property->AutoSave = true;
     startArgument_.clear();
-    // The window goes to the tray here.
-    showMinimized();
+    startInTray_ = true;
   }
   if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
@@ -519,7 +604,11 @@ void TForm1::CreateBrowser() {
   browserHost_->layout()->addWidget(browser_);
   mapWarning_ = browser_->mapWarningButton();
   mapWarning_->setToolTip(kMapWarningHint);
-  connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) { quickView_ = on; });
+  connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) {
+    quickView_ = on;
+    menus_->setQuickView(on);
+  });
+  connect(mapWarning_, &QToolButton::clicked, this, [this] { warningDialog_->ShowWarning(); });
   connect(browser_, &FileBrowser::fileAnalysed, this, &TForm1::ShowMinimap);
   connect(browser_, &FileBrowser::folderRefreshed, this, [this](const QString& folder) {
     setWindowTitle(folder);
@@ -565,6 +654,7 @@ bool TForm1::ShowPage(const std::string& name) {
 void TForm1::setQuickView(bool on) {
   quickView_ = on;
   if (browser_ != nullptr) browser_->setQuickView(on);
+  menus_->setQuickView(on);
 }
 
 void TForm1::CentrePanels() {
@@ -572,7 +662,8 @@ void TForm1::CentrePanels() {
   // middle of the window.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize area = screen != nullptr ? screen->size() : size();
-  for (QWidget* panel : {static_cast<QWidget*>(favourites_), static_cast<QWidget*>(searchPanel_)}) {
+  for (QWidget* panel : {static_cast<QWidget*>(favourites_), static_cast<QWidget*>(searchPanel_),
+                         static_cast<QWidget*>(warningDialog_)}) {
     panel->move((area.width() - panel->width()) / 2, (area.height() - panel->height()) / 2);
   }
   for (QWidget* panel :
@@ -631,7 +722,7 @@ void TForm1::OpenCollection() {
     LogPrintf(log_.get(), "Warning: File quorvel.db3 not found or BD disabled");
     return;
   }
-  collectionAction_->setEnabled(true);
+  menus_->collectionAction()->setEnabled(true);
 
   CollectionPictures pictures;
   pictures.orc = pictures_[0];
@@ -736,6 +827,7 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: FileName: %s\n", path.c_str());
   context.Busy = true;
   Lock();
+  pingWindow_->Clear();
   mapWarning_->hide();
   setWindowTitle(DisplayPath(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
@@ -783,6 +875,12 @@ bool TForm1::Analyse(const std::string& path) {
   const char* mapName = context.Info->MapName != nullptr ? context.Info->MapName : "";
   if (!context.Info->IsMapDataLoad && !context.StandardMaps.IsStandardMap(mapName)) {
     mapWarning_->show();
+    if (context.Property->ShowWarningDialog) {
+      // Ticked "Больше не показывать это предупреждение" turns the warning off for good.
+      warningDialog_->ShowWarning([this](bool dontShowAgain) {
+        if (dontShowAgain) context_->Property->ShowWarningDialog = false;
+      });
+    }
   }
 
   LogPrintf(log_.get(), "Analysis: Load Parser Function...\n");
@@ -821,6 +919,7 @@ bool TForm1::Analyse(const std::string& path) {
   ApplyResultFallback(*context.Info, playerRows_);
   FillPlayersGrid();
   LogPrintf(log_.get(), "Leave detect done...\n");
+  pingWindow_->SetLines(walk_->minimapLines);
 
   // The graph's series take the colours of their players' slots.
   seriesColours_.fill(0xFFFFFF);

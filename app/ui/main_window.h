@@ -18,6 +18,11 @@ class CReplayLibrary;
 class ChatListView;
 struct ActionWalk;
 class FavouritesPanel;
+class MainMenuBar;
+class ProgramTray;
+class TCatchMapClick;
+class TFrame1;
+class TOKBottomDlg;
 class FileBrowser;
 class FolderSortMenu;
 class MassRenamePage;
@@ -130,14 +135,23 @@ class TForm1 : public QMainWindow {
   // The replay collection; null when it is not used.
   CReplayLibrary* library() const { return library_.get(); }
   TRepCollect* collectionWindow() const { return collectionWindow_; }
-  QMenu* toolsMenu() const { return toolsMenu_; }
+  QMenu* toolsMenu() const;
+  MainMenuBar* menus() const { return menus_; }
+  ProgramTray* tray() const { return tray_; }
+  TOKBottomDlg* warningDialog() const { return warningDialog_; }
+  TCatchMapClick* pingWindow() const { return pingWindow_; }
+  TFrame1* sideFrame() const { return sideFrame_; }
+  // Shows the window as start-up left it: maximised, or in the tray (started with "-autosave" or
+  // with AutoSaveMode on).
+  void ShowAtStart();
+  bool startsInTray() const { return startInTray_; }
   FavouritesPanel* favourites() const { return favourites_; }
   SearchPanel* searchPanel() const { return searchPanel_; }
   // The timer that saves the game's last replay every second.
   QTimer* autosaveTimer() const { return autosaveTimer_; }
   // One tick of that timer.
   void AutosaveTick();
-  QAction* collectionAction() const { return collectionAction_; }
+  QAction* collectionAction() const;
   QAction* addToCollectionAction() const;
   FileBrowser* browser() const { return browser_; }
   SingleRenamePanel* renamePanel() const { return renamePanel_; }
@@ -156,6 +170,7 @@ class TForm1 : public QMainWindow {
   void LoadPictures();
   void LoadSkin();
   void RunStartArgument();
+  void BuildMenus();
   void OpenCollection();
   void StartReplayCare();
   void CreateBrowser();
@@ -215,8 +230,12 @@ class TForm1 : public QMainWindow {
   ActionStripView* stripView_ = nullptr;
   // What the walk over the action list of the replay shown gave (null after a quick view).
   std::shared_ptr<const ActionWalk> walk_;
-  QMenu* toolsMenu_ = nullptr;
-  QAction* collectionAction_ = nullptr;
+  MainMenuBar* menus_ = nullptr;
+  ProgramTray* tray_ = nullptr;
+  TOKBottomDlg* warningDialog_ = nullptr;
+  TCatchMapClick* pingWindow_ = nullptr;
+  TFrame1* sideFrame_ = nullptr;
+  bool startInTray_ = false;
   FileBrowser* browser_ = nullptr;
   SingleRenamePanel* renamePanel_ = nullptr;
   MassRenamePage* massRenamePage_ = nullptr;

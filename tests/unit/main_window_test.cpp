@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +24,10 @@
 #include "browser/file_browser.h"
 #include "browser/file_grid_model.h"
 #include "collection/rep_collect.h"
+#include "dialogs/catch_map_click.h"
+#include "dialogs/ok_bottom_dlg.h"
+#include "dialogs/side_frame.h"
+#include "menus/main_menu_bar.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/trash.h"
@@ -33,6 +41,7 @@
 #include "support/scoped_env.h"
 #include "support/standard_archives.h"
 #include "support/temp_dir.h"
+#include "tray/program_tray.h"
 #include "views/action_strip_model.h"
 #include "views/action_strip_view.h"
 #include "views/actions_page_view.h"
@@ -661,6 +670,173 @@ TEST_F(MainWindowTest, TheScreenshotOptionPicturesEveryPage) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("quorvel: no page \"Нет такой\""), std::string::npos) << wrong.err;
   EXPECT_FALSE(fs::exists(dir_.File("x.png")));
+}
+
+// The captions of a menu's items, "-" for a separator, a submenu's items after its caption.
+std::vector<std::string> Captions(const QMenu* menu) {
+  std::vector<std::string> captions;
+  for (const QAction* action : menu->actions()) {
+    captions.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    if (action->menu() != nullptr) {
+      for (const std::string& inner : Captions(action->menu()))
+        captions.push_back("  " + inner);
+    }
+  }
+  return captions;
+}
+
+TEST_F(MainWindowTest, TheMenuBarHoldsEveryItemInOrder) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  MainMenuBar& menus = *window->menus();
+  EXPECT_EQ(Captions(menus.folderMenu()),
+            (std::vector<std::string>{"Создать новую папку", "Найти файл", "Обновить список"}));
+  const std::vector<std::string> tools = Captions(menus.toolsMenu());
+  ASSERT_EQ(tools.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(tools.begin(), tools.begin() + 5),
+            (std::vector<std::string>{"Коллекция реплеев", "Избранное", "Проводник", "Tarnwick",
+                                      "Скачать реплеи"}));
+  EXPECT_EQ(tools.back(), "Статистика отметок на карте");
+  EXPECT_EQ(Captions(menus.optionsMenu()),
+            (std::vector<std::string>{"Общие", "Вид", "Инструменты", "Переименование",
+                                      "Настройка графиков", "Коллекция", "-",
+                                      "Режим быстрого просмотра"}));
+  EXPECT_EQ(Captions(menus.helpMenu()),
+            (std::vector<std::string>{"Справка", "Как помочь проекту?", "Обратная связь", "-",
+                                      "Сайт программы", "Сообщить об ошибке", "-", "О программе"}));
+
+  // Each replay site opens in the browser; "Проводник" opens the file list's folder.
+  for (int i = 0; i < 5; ++i) {
+    menus.toolsMenu()->actions()[4]->menu()->actions()[i]->trigger();
+  }
+  EXPECT_EQ(desktop_.opened.size(), 5u);
+  MainMenuBar::Find(menus.toolsMenu(), "Проводник")->trigger();
+  EXPECT_EQ(desktop_.opened.back(), "file://" + window->browser()->currentFolder());
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+TEST_F(MainWindowTest, F1WithoutTheHelpFolderSaysSoAndTheAboutBoxNamesTheProgram) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  QAction* help = MainMenuBar::Find(window->menus()->helpMenu(), "Справка");
+  EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  help->trigger();
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Файл справки не найден!"});
+  EXPECT_TRUE(desktop_.opened.empty());
+
+  // With the delivered pages it opens the start page.
+  fs::create_symlink(kBuiltProgram / "help", Program() / "help");
+  help->trigger();
+  ASSERT_EQ(desktop_.opened.size(), 1u);
+  EXPECT_EQ(desktop_.opened[0], "file://" + Program().string() + "/help/quorvelHelp.htm");
+
+  MainMenuBar::Find(window->menus()->helpMenu(), "О программе")->trigger();
+  ASSERT_EQ(prompter_.asked.size(), 2u);
+  EXPECT_EQ(prompter_.asked[1].caption, "О программе");
+  EXPECT_EQ(prompter_.asked[1].icon, PromptIcon::Information);
+  EXPECT_EQ(prompter_.asked[1].text.rfind("Quorvel 1.2", 0), 0u);
+}
+
+TEST_F(MainWindowTest, TheQuickViewItemAndTheCheckBoxShowTheSameMode) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  QAction* item = window->menus()->quickViewAction();
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(window->quickView());
+  EXPECT_TRUE(window->browser()->quickViewBox()->isChecked());
+  window->browser()->quickViewBox()->click();
+  EXPECT_FALSE(window->quickView());
+  EXPECT_FALSE(item->isChecked());
+  window->browser()->quickViewBox()->click();
+  EXPECT_TRUE(item->isChecked());
+
+  // QMode starts in quick view with the item ticked.
+  SetKey("QMode", "1");
+  auto second = Start();
+  EXPECT_TRUE(second->quickView());
+  EXPECT_TRUE(second->menus()->quickViewAction()->isChecked());
+}
+
+TEST_F(MainWindowTest, TheMapWarningDialogStopsComingOnceItsBoxIsTicked) {
+  fs::remove(Program() / "StandartMaps.qvh");
+  std::ofstream(Program() / "StandartMaps.qvh") << "\n";
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  TOKBottomDlg& dialog = *window->warningDialog();
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Предупреждение");
+  EXPECT_EQ(dialog.dontShowAgain()->text().toStdString(),
+            "Больше не показывать это предупреждение");
+  const QStringList lines = dialog.text()->text().split('\n');
+  ASSERT_EQ(lines.size(), 18);
+  EXPECT_EQ(lines[0].toStdString(), "Внимание! Файл карты не найден, защищен или ");
+  EXPECT_EQ(lines[16].toStdString(), "Имя каталога отображается на вкладке \"Общее\"");
+
+  window->Analyse(dir_.Write("first.w3g", testsupport::SampleReplay()));
+  ASSERT_TRUE(dialog.isVisible());
+  dialog.dontShowAgain()->setChecked(true);
+  dialog.okButton()->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(window->context().Property->ShowWarningDialog);
+  window->Analyse(dir_.Write("second.w3g", testsupport::SampleReplay()));
+  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
+  EXPECT_FALSE(dialog.isVisible());
+
+  // The warning button shows it whatever the setting, and changes nothing.
+  window->context().Property->ShowWarningDialog = true;
+  window->mapWarning()->click();
+  ASSERT_TRUE(dialog.isVisible());
+  dialog.okButton()->click();
+  EXPECT_TRUE(window->context().Property->ShowWarningDialog);
+  // The setting turned off is written at the end.
+  window->context().Property->ShowWarningDialog = false;
+  window.reset();
+  EXPECT_NE(testsupport::ReadText((Program() / "Quorvel.ini").string()).find("ShowWarningDialog=0"),
+            std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheMinimapPingStatisticsListTheLastAnalysis) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  TCatchMapClick& statistics = *window->pingWindow();
+  EXPECT_EQ(statistics.windowTitle().toStdString(), "Статистика отметок на миникарте");
+  MainMenuBar::Find(window->menus()->toolsMenu(), "Статистика отметок на карте")->trigger();
+  EXPECT_TRUE(statistics.isVisible());
+  EXPECT_EQ(statistics.list()->count(), 0);
+  window->Analyse(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+  std::vector<std::string> lines;
+  for (int i = 0; i < statistics.list()->count(); ++i)
+    lines.push_back(statistics.list()->item(i)->text().toStdString());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Alder: 0", "Brisk: 0"}));
+}
+
+TEST_F(MainWindowTest, AutosaveStartsInTheTrayAndOpenShowsTheWindowMaximised) {
+  auto window = StartOnCommandLine({"-autosave"});
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(window->startsInTray());
+  EXPECT_TRUE(window->context().Property->AutoSave);
+  window->ShowAtStart();
+  EXPECT_TRUE(window->tray()->available() ? !window->isVisible() : window->isMinimized());
+  window->tray()->openAction()->trigger();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(window->tray()->menu()->actions()[1]->text().toStdString(), "Выход");
+
+  // "Выход" ends the program's loop with -1.
+  QTimer::singleShot(0, window.get(), [&] { window->tray()->exitAction()->trigger(); });
+  EXPECT_EQ(QCoreApplication::exec(), -1);
+}
+
+TEST_F(MainWindowTest, TheSideFrameLinksShowTheAnalysisPages) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  TFrame1& frame = *window->sideFrame();
+  EXPECT_EQ(frame.size(), QSize(159, 74));
+  EXPECT_NE(frame.analyserLink()->text().toStdString().find("Анализатор"), std::string::npos);
+  EXPECT_NE(frame.settingsLink()->text().toStdString().find("Настройки"), std::string::npos);
+  window->pages()->hide();
+  emit frame.analyserLink()->linkActivated("#");
+  EXPECT_FALSE(window->pages()->isHidden());
 }
 
 }  // namespace
