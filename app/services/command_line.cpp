@@ -18,6 +18,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       }
     }
   }
+  if (argc >= 2 && std::string_view(argv[1]) == "--bench-analysis") {
+    line.benchAnalysis = true;
+    first = 2;
+  }
   if (argc >= 3 && std::string_view(argv[1]) == "--screenshot") {
     line.screenshot = argv[2];
     first = 3;

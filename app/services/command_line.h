@@ -15,6 +15,9 @@ struct CommandLine {
   // --bench-browser [N] as the first words: time the file list on a folder of N replay files
   // (10,000 when N is not given) and end. 0 when not asked.
   int benchBrowserFiles = 0;
+  // --bench-analysis FILE... as the first words: time the analysis of each replay and end (the
+  // replays are the words after it).
+  bool benchAnalysis = false;
 };
 
 // Reads `argc` words of `argv`, the first being the program name.

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "gamedata/fast_inflate.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -174,6 +176,7 @@ struct Reader {
     }
 
     z_stream stream;
+    vantrel::FastInflater fast;
     std::vector<uint8_t> compressed;
     uint32_t remaining = decompressedSize;
     size_t offset = 0;
@@ -195,11 +198,19 @@ struct Reader {
         return Fail("read_buf: the file ends inside block " + std::to_string(index + 1) + "\n");
       }
 
+      const uint32_t wanted = std::min(nominal, remaining);
+      // The blocks the game writes take the fast way; zlib reads every other one as it always
+      // did, with the same bytes and the same errors.
+      if (fast.Inflate(compressed.data(), compressedLength, replay.Data.data() + offset, wanted)) {
+        remaining -= wanted;
+        offset += wanted;
+        continue;
+      }
       std::memset(&stream, 0, sizeof stream);
       stream.next_in = compressed.data();
       stream.avail_in = compressedLength;
       stream.next_out = replay.Data.data() + offset;
-      stream.avail_out = std::min(nominal, remaining);
+      stream.avail_out = wanted;
       int status = inflateInit(&stream);
       if (status != Z_OK) return Fail("Zlib Init: " + std::to_string(status) + "\n");
       // The game flushes its blocks without finishing them, other writers finish them: both

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/analysis_bench.h"
 #include "bench/browser_bench.h"
 #include "main_window.h"
 #include "platform/file_move.h"
@@ -56,7 +57,8 @@ int main(int argc, char* argv[]) {
   const CommandLine arguments = ReadCommandLine(argc, argv);
   QtPrompter windowPrompter;
   ConsolePrompter consolePrompter;
-  const bool unattended = !arguments.screenshot.empty() || arguments.benchBrowserFiles > 0;
+  const bool unattended =
+      !arguments.screenshot.empty() || arguments.benchBrowserFiles > 0 || arguments.benchAnalysis;
   Prompter& prompter =
       unattended ? static_cast<Prompter&>(consolePrompter) : static_cast<Prompter&>(windowPrompter);
   QtDesktop desktop;
@@ -67,11 +69,22 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
-  auto* window = new TForm1(prompter, desktop, arguments.startArgument);
+  // A benchmark's replays are its own; the window starts without one.
+  auto* window = new TForm1(prompter, desktop,
+                            arguments.benchAnalysis ? std::string() : arguments.startArgument);
   windowPrompter.setOwner(window);
   if (window->FormCreate() == StartupResult::ExitNow) std::_Exit(-1);
   // The options dialog, the warning dialog, the collection window and the map-click dialog
   // are created here, after the main window's start-up.
+  if (arguments.benchAnalysis) {
+    std::vector<std::string> replays;
+    for (int i = 2; i < argc; ++i)
+      replays.emplace_back(argv[i]);
+    const int code = replays.empty() ? 2 : RunAnalysisBench(*window, replays, 3);
+    if (replays.empty()) std::fprintf(stderr, "quorvel: --bench-analysis REPLAY...\n");
+    delete window;
+    return code;
+  }
   if (arguments.benchBrowserFiles > 0) {
     const int code = RunBrowserBench(*window, arguments.benchBrowserFiles);
     delete window;

@@ -1,0 +1,101 @@
+#include "analysis_bench.h"
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
+
+#include "main_window.h"
+#include "services/replay_context.h"
+#include "vantrel.h"
+
+namespace {
+
+double Elapsed(const QElapsedTimer& timer) {
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The highest resident memory of the process so far, in megabytes.
+double PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The library's parse with texts, as the full open asks it, without the program's gate; -1 when
+// it fails.
+double LibraryParse(TQuorvel_Is_Here& main, const std::string& replay) {
+  const auto parse = main.ParserModule->Get<ParseReplayFunc>("ParseReplay");
+  const auto release = main.ParserModule->Get<FreeParserDataFunc>("FreeParserData");
+  if (parse == nullptr || release == nullptr) return -1;
+  // The window's result is released first: the library keeps one result at a time.
+  ReleaseResult(main);
+  GeneralInfo info{};
+  info.DataReader = main.DataReader;
+  ParserData data{};
+  data.GeneralInfo = &info;
+  data.TranslateTexts = 1;
+  data.ParseMode = VANTREL_PARSE_FULL;
+  QElapsedTimer timer;
+  timer.start();
+  const bool parsed = parse(&data, replay.c_str());
+  const double ms = Elapsed(timer);
+  release(&info);
+  return parsed ? ms : -1;
+}
+
+}  // namespace
+
+int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, int runs) {
+  window.resize(1280, 900);
+  window.show();
+  QApplication::processEvents();
+  TQuorvel_Is_Here& main = window.context();
+  int status = 0;
+  std::printf("%-48s %10s %10s %7s %9s %9s\n", "replay", "parse ms", "run ms", "ratio", "texts",
+              "peak MB");
+  for (const std::string& replay : replays) {
+    double parse = 1e300;
+    double run = 1e300;
+    bool failed = false;
+    for (int round = 0; round < runs && !failed; ++round) {
+      const double ms = LibraryParse(main, replay);
+      if (ms < 0) {
+        failed = true;
+        break;
+      }
+      parse = std::min(parse, ms);
+
+      // The whole run: the analysis, then every page shown and drawn (the graph draws when its
+      // page is shown).
+      main.ReplayPath.clear();
+      QElapsedTimer timer;
+      timer.start();
+      if (!window.Analyse(replay)) {
+        failed = true;
+        break;
+      }
+
+      for (int page = 0; page < window.pages()->count(); ++page) {
+        window.pages()->setCurrentIndex(page);
+        window.repaint();
+      }
+      window.pages()->setCurrentIndex(0);
+      QApplication::processEvents();
+      run = std::min(run, Elapsed(timer));
+    }
+    const std::string name =
+        replay.size() > 48 ? "..." + replay.substr(replay.size() - 45) : replay;
+    if (failed) {
+      std::printf("%-48s %10s\n", name.c_str(), "not read");
+      status = 1;
+      continue;
+    }
+    std::printf("%-48s %10.1f %10.1f %7.2f %9d %9.1f\n", name.c_str(), parse, run, run / parse,
+                main.ActionLineCount, PeakResidentMb());
+  }
+  return status;
+}
