@@ -25,6 +25,16 @@ class FinderLabel {
   virtual void CannotRead(const std::string& folder, int error) = 0;
 };
 
+// The label of a search that shows nothing and is never stopped: a folder that cannot be read
+// gives what could be read of it, without a word.
+class SilentFinderLabel : public FinderLabel {
+ public:
+  int Tag() const override { return 0; }
+  void ShowFolder(const std::string&) override {}
+  void ProcessPendingEvents() override {}
+  void CannotRead(const std::string&, int) override {}
+};
+
 // Every file in `folder` whose name matches `mask` (a wildcard, letter case ignored), and with
 // `recursive` those of every folder below it: the matches of a folder first, then those of its
 // sub-folders in the order in which the system lists them. Folders are never results. A stop

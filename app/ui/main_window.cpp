@@ -65,8 +65,6 @@
 namespace {
 
 constexpr char kLoadingText[] = "Загрузка данных...";
-constexpr char kMapWarningHint[] =
-    "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.";
 
 // The pictures in the order the views address them, and the colour each takes as transparent.
 enum class Transparency { None, Black, White, FromPicture };
@@ -603,7 +601,6 @@ void TForm1::CreateBrowser() {
   connect(folderSortMenu_, &FolderSortMenu::folderSorted, browser_, &FileBrowser::refresh);
   browserHost_->layout()->addWidget(browser_);
   mapWarning_ = browser_->mapWarningButton();
-  mapWarning_->setToolTip(kMapWarningHint);
   connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) {
     quickView_ = on;
     menus_->setQuickView(on);

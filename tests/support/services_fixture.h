@@ -18,14 +18,8 @@
 
 namespace testsupport {
 
-// Shows nothing and never stops.
-class QuietLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
+// A label that shows nothing and never stops.
+using QuietLabel = SilentFinderLabel;
 
 // The day of the tests of the file services, and the short date format they use.
 inline CalendarDate FixedDay() {

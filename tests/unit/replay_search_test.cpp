@@ -6,19 +6,12 @@
 #include <filesystem>
 #include <set>
 
+#include "services/file_finder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::TempDir;
-
-class QuietLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
 
 TEST(ReplaySearch, TheTextFindsReplaysWhoseNamesHoldIt) {
   TempDir dir;
@@ -28,7 +21,7 @@ TEST(ReplaySearch, TheTextFindsReplaysWhoseNamesHoldIt) {
   dir.Write("other.w3g", {});
   dir.Write("Old/x-VS-y.w3g", {});
   EXPECT_EQ(ReplaySearchMask("vs"), "*vs*.w3g");
-  QuietLabel label;
+  SilentFinderLabel label;
   const std::vector<FileRecord> found = FindFiles(dir.path(), ReplaySearchMask("vs"), label, true);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].Folder + found[0].Name, dir.path() + "/a vs b.w3g");

@@ -45,15 +45,6 @@ constexpr int kDrivesDropDown = 14;
 constexpr char kMapWarningHint[] =
     "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.";
 
-// The template list is read once at start-up; nothing to show or stop.
-class QuietLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
-
 QString DisplayPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -408,7 +399,7 @@ void FileBrowser::driveChosen(int index) {
 
 void FileBrowser::fillTemplateList() {
   if (!context_) return;
-  QuietLabel label;
+  SilentFinderLabel label;
   templates_ = ListReportTemplates(*context_->Property, label);
   templateList_->clear();
   for (const ReportTemplate& entry : templates_) {

@@ -2,18 +2,7 @@
 
 #include <QToolButton>
 
-namespace {
-
-// The sort looks at one folder only: nothing to show, nothing to stop.
-class SilentLabel : public FinderLabel {
- public:
-  int Tag() const override { return 0; }
-  void ShowFolder(const std::string&) override {}
-  void ProcessPendingEvents() override {}
-  void CannotRead(const std::string&, int) override {}
-};
-
-}  // namespace
+#include "services/file_finder.h"
 
 FolderSortMenu::FolderSortMenu(const TQuorvel_Is_Here& main, FolderSource currentFolder,
                                QWidget* parent)
@@ -36,7 +25,7 @@ QToolButton* FolderSortMenu::createButton(QWidget* parent) {
 void FolderSortMenu::sortFolder(int32_t criterion) {
   const std::string folder = currentFolder_ ? currentFolder_() : std::string();
   if (folder.empty()) return;
-  SilentLabel label;
+  SilentFinderLabel label;
   lastSort_ = SortFolder(main_, folder, criterion, label);
   emit folderSorted();
 }
