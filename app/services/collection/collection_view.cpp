@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "services/file_names.h"
+
 namespace {
 
 // The places of the roster: three slots a column.
@@ -29,11 +31,6 @@ std::string Trimmed(const std::string& text) {
   while (end > begin && IsBlank(text[end - 1]))
     --end;
   return text.substr(begin, end - begin);
-}
-
-bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 }  // namespace
@@ -124,18 +121,5 @@ TSearchCriteries CriteriaOfFilter(const CollectionFilter& filter) {
 
 std::string FolderUrlOf(const std::string& replayPath) {
   const size_t slash = replayPath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "./" : replayPath.substr(0, slash + 1);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char c : folder) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsUnreserved(byte)) {
-      url += c;
-    } else {
-      url += '%';
-      url += kHex[byte >> 4];
-      url += kHex[byte & 0x0F];
-    }
-  }
-  return url;
+  return FileUrlOf(slash == std::string::npos ? "./" : replayPath.substr(0, slash + 1));
 }
