@@ -1,8 +1,10 @@
 #include "tree/players_tree_delegate.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 void PlayersTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
