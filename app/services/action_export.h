@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calendar.h"
 #include "replay_context.h"
@@ -20,3 +21,10 @@ inline constexpr char kActionExportHeader[] =
 // when the file cannot be opened or written (not a regular file, no permission, a full disk).
 bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPath,
                    const Calendar& calendar = Calendar::Program());
+
+// The same with texts copied out of the result before (the walk's): a later parse, which
+// empties the library's result, does not take them away. The header's name is expanded against
+// what `context` holds now.
+bool ExportActionTexts(const TQuorvel_Is_Here& context, const std::vector<std::string>& texts,
+                       const std::string& outputPath,
+                       const Calendar& calendar = Calendar::Program());

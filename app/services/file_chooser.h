@@ -7,6 +7,7 @@ struct FileChoice {
   std::string caption;        // the dialog's title; empty: the system's own
   std::string filterName;     // the name of the one filter ("w3g")
   std::string filterPattern;  // its wildcard ("*.w3g")
+  std::string allFilesName;   // when not empty, a second filter of that name for every file
   std::string defaultSuffix;  // for saving: added to a name typed without one ("fav"); or empty
   std::string start;          // the folder (or file) the dialog starts at; empty: its own choice
 };

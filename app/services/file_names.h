@@ -35,6 +35,10 @@ struct PathParts {
   std::string folder;  // everything before the last '/' ("/" for a file of the root, "" for none)
   std::string name;    // everything after it
 };
+// `path` as a file: URL: every byte of the path kept, those other than letters, digits, '/' and
+// "-._~" percent-encoded ("/my replays/#1" gives "file:///my%20replays/%231").
+std::string FileUrlOf(const std::string& path);
+
 // Splits `path` at its last '/'.
 PathParts SplitPath(const std::string& path);
 

@@ -7,8 +7,11 @@ namespace {
 
 QString FilterOf(const FileChoice& choice) {
   if (choice.filterPattern.empty()) return QString();
-  return QStringLiteral("%1 (%2)").arg(QString::fromStdString(choice.filterName),
-                                       QString::fromStdString(choice.filterPattern));
+  QString filter = QStringLiteral("%1 (%2)").arg(QString::fromStdString(choice.filterName),
+                                                 QString::fromStdString(choice.filterPattern));
+  if (!choice.allFilesName.empty())
+    filter += QStringLiteral(";;%1 (*)").arg(QString::fromStdString(choice.allFilesName));
+  return filter;
 }
 
 std::string Ask(QWidget* owner, const FileChoice& choice, QFileDialog::AcceptMode mode) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <cstring>
@@ -204,6 +205,15 @@ TEST_F(AnalysisViewsTest, WithFewerThanFiftyTextsEveryButtonKeepsTheFirstPage) {
     button->click();
     EXPECT_EQ(page.state(), "30 rows t0..t29, label 1/0, bar 0/30") << button->text().toStdString();
   }
+}
+
+TEST_F(AnalysisViewsTest, TheSaveButtonAsksTheWindowToSaveTheTexts) {
+  ActionsPage page(3);
+  EXPECT_EQ(page.view.saveButton()->toolTip(),
+            "Сохранить все действия в отдельный текстовый файл.");
+  QSignalSpy saves(&page.view, &ActionsPageView::saveRequested);
+  page.view.saveButton()->click();
+  EXPECT_EQ(saves.count(), 1);
 }
 
 TEST_F(AnalysisViewsTest, WithoutTextsHeldTheButtonsDoNothing) {

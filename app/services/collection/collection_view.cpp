@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "services/file_names.h"
+
 namespace {
 
 // The places of the roster: three slots a column.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +31,11 @@ ActionsPageView::ActionsPageView(QWidget* parent) : QWidget(parent) {
   progress_->setTextVisible(false);
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName("pageLabel");
+  saveButton_ =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
+  saveButton_->setObjectName("saveActions");
+  saveButton_->setToolTip(tr("Сохранить все действия в отдельный текстовый файл."));
+  connect(saveButton_, &QPushButton::clicked, this, &ActionsPageView::saveRequested);
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(firstButton_);
@@ -38,6 +44,7 @@ ActionsPageView::ActionsPageView(QWidget* parent) : QWidget(parent) {
   bar->addWidget(lastButton_);
   bar->addWidget(progress_, 1);
   bar->addWidget(pageLabel_);
+  bar->addWidget(saveButton_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_, 1);

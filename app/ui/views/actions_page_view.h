@@ -40,6 +40,12 @@ class ActionsPageView : public QWidget {
   QPushButton* lastButton() const { return lastButton_; }
   QProgressBar* progressBar() const { return progress_; }
   QLabel* pageLabel() const { return pageLabel_; }
+  // The button that saves every action text into a text file of the user's choice.
+  QPushButton* saveButton() const { return saveButton_; }
+
+ signals:
+  // The save button was pressed: the window asks for the file and writes the texts.
+  void saveRequested();
 
  private:
   void showPage();
@@ -53,4 +59,5 @@ class ActionsPageView : public QWidget {
   QPushButton* lastButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
 };

@@ -1,0 +1,113 @@
+#include "analysis_export.h"
+
+#include <filesystem>
+
+#include "action_export.h"
+#include "action_walk.h"
+#include "desktop.h"
+#include "file_chooser.h"
+#include "file_names.h"
+#include "platform/file_move.h"
+#include "platform/file_open.h"
+#include "platform/program_dir.h"
+#include "prompt.h"
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+void Heading(std::string& text, const char* title, const char* rule) {
+  text += title;
+  text += kLineEnd;
+  text += rule;
+  text += kLineEnd;
+  text += kLineEnd;
+}
+
+void Line(std::string& text, const std::string& line) {
+  text += line;
+  text += kLineEnd;
+}
+
+void TellNotSaved(Prompter& prompter, const std::string& path) {
+  PromptRequest request;
+  request.text = kFileNotSavedText + path;
+  request.caption = kFileNotSavedCaption;
+  request.icon = PromptIcon::Error;
+  prompter.Ask(request);
+}
+
+}  // namespace
+
+std::string ReplayInfoText(const std::vector<InfoRow>& general, const PlayersTree& tree,
+                           const ActionWalk* walk) {
+  std::string text;
+  Heading(text, "ОБЩАЯ ИНФОРМАЦИЯ О РЕПЛЕЕ ", "========================== ");
+  for (const InfoRow& row : general) {
+    Line(text, row.key);
+    Line(text, row.value);
+  }
+  text += kLineEnd;
+  Heading(text, "ИГРОКИ ", "======= ");
+  for (const std::string& line : TreeLines(tree))
+    Line(text, line);
+  text += kLineEnd;
+  Heading(text, "ЧАТ ", "==== ");
+  if (walk != nullptr) {
+    for (const std::string& line : walk->chatLines)
+      Line(text, line);
+  }
+  text += kLineEnd;
+  Heading(text, "СПИСОК ДЕЙСТВИЙ ", "================ ");
+  if (walk != nullptr) {
+    for (const std::string& line : walk->actionTexts)
+      Line(text, line);
+  }
+  return text;
+}
+
+std::string ExportReplayInfo(const std::string& folder, const std::vector<InfoRow>& general,
+                             const PlayersTree& tree, const ActionWalk* walk, Desktop& desktop,
+                             Prompter& prompter) {
+  const std::string path = JoinPath(folder, kReplayInfoFileName);
+  if (!platform::ReplaceFileContents(path, ReplayInfoText(general, tree, walk))) {
+    TellNotSaved(prompter, path);
+    return {};
+  }
+  desktop.OpenUrl(FileUrlOf(path));
+  return path;
+}
+
+bool SaveActionTexts(const TQuorvel_Is_Here& context, const ActionWalk* walk, FileChooser& chooser,
+                     Prompter& prompter, const Calendar& calendar) {
+  FileChoice choice;
+  choice.filterName = "Text";
+  choice.filterPattern = "*.txt";
+  choice.allFilesName = "All";
+  const std::string path = chooser.ChooseFileToSave(choice);
+  if (path.empty()) return false;
+  static const std::vector<std::string> kNoTexts;
+  if (!ExportActionTexts(context, walk != nullptr ? walk->actionTexts : kNoTexts, path, calendar)) {
+    TellNotSaved(prompter, path);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> DebugFileFolders() {
+  std::vector<std::string> folders{platform::ProgramDirectory()};
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (!error) folders.push_back(current.string());
+  return folders;
+}
+
+bool OpenDebugFile(Desktop& desktop, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const std::string path = JoinPath(folder, kDebugFileName);
+    if (platform::CheckReadableFile(path) == platform::OpenStatus::Ok) {
+      return desktop.OpenUrl(FileUrlOf(path));
+    }
+  }
+  return false;
+}
