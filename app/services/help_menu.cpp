@@ -2,7 +2,6 @@
 
 #include "desktop.h"
 #include "file_names.h"
-#include "file_url.h"
 #include "game_launcher.h"
 #include "platform/path_resolve.h"
 #include "platform/registry.h"

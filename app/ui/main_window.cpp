@@ -44,19 +44,21 @@
 #include "rename/single_rename_panel.h"
 #include "search/search_panel.h"
 #include "services/action_walk.h"
+#include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/desktop_trash.h"
 #include "services/diagnostics.h"
 #include "services/file_names.h"
-#include "services/file_url.h"
 #include "services/help_menu.h"
+#include "services/players_tree.h"
 #include "services/program_log.h"
 #include "services/replay_autosave.h"
 #include "services/replay_cleaner.h"
 #include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
 #include "tray/program_tray.h"
+#include "tree/players_tree_view.h"
 #include "views/action_strip_view.h"
 #include "views/actions_page_view.h"
 #include "views/chat_list_view.h"
@@ -197,6 +199,13 @@ void TForm1::BuildWidgets() {
   generalGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   generalGrid_->setColumnWidth(0, 150);
   top->addWidget(generalGrid_, 1);
+  // "T": the parser library's own text of the last analysis.
+  debugFileButton_ = new QToolButton(infoGroup);
+  debugFileButton_->setObjectName("debugFileButton");
+  debugFileButton_->setText("T");
+  debugFileButton_->setToolTip(tr(kDebugFileHint));
+  connect(debugFileButton_, &QToolButton::clicked, this, [this] { OpenDebugFile(desktop_); });
+  top->addWidget(debugFileButton_, 0, Qt::AlignTop);
   rightLayout->addWidget(infoGroup, 1);
 
   playersGrid_ = new QTableWidget(0, kPlayerColumnCount, right);
@@ -224,6 +233,10 @@ void TForm1::BuildWidgets() {
     pages_->addTab(page, tr(kPageTitles[i]));
   }
 
+  // "Игроки": what each player produced.
+  treeView_ = new PlayersTreeView(page(kPlayersPage));
+  page(kPlayersPage)->layout()->addWidget(treeView_);
+
   // The time-ordered views: chat, action texts page by page, the action strip.
   chatView_ = new ChatListView(page(kChatPage));
   page(kChatPage)->layout()->addWidget(chatView_);
@@ -232,6 +245,8 @@ void TForm1::BuildWidgets() {
   // A clicked action text becomes the hint while a replay of the file list is selected.
   actionsView_->setHintGate(
       [this] { return browser_ != nullptr && browser_->selectedFile().has_value(); });
+  connect(actionsView_, &ActionsPageView::saveRequested, this,
+          [this] { SaveActionTexts(*context_, walk_.get(), *files_, prompter_); });
   stripView_ = new ActionStripView(page(kStripPage));
   page(kStripPage)->layout()->addWidget(stripView_);
 
@@ -405,6 +420,8 @@ StartupResult TForm1::FormCreate() {
   LoadPictures();
   stripView_->setPictures(std::span<const QPixmap>(pictures_.data(), pictures_.size()));
   stripView_->setIconSource(ReaderIcons(reader_.get()));
+  treeView_->setPictures(std::span<const QPixmap>(pictures_.data(), pictures_.size()));
+  treeView_->setIconSource(ReaderIcons(reader_.get()));
   LoadSkin();
 
   switch (LoadParserLibrary(*context_)) {
@@ -583,6 +600,10 @@ void TForm1::CreateBrowser() {
   host.rename = [this](const std::string& path) {
     const PathParts parts = SplitPath(path);
     if (renamePanel_ != nullptr) renamePanel_->open(JoinPath(parts.folder, ""), parts.name);
+  };
+  host.exportInfo = [this](const std::string&) {
+    ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
+                     walk_.get(), desktop_, prompter_);
   };
   host.addToFavourites = [this](const std::string& path) {
     const PathParts parts = SplitPath(path);
@@ -884,8 +905,10 @@ bool TForm1::Analyse(const std::string& path) {
   const auto gameSpeedToStr = context.ParserModule->Get<ValueToStrFunc>("GameSpeedToStr");
   LogPrintf(log_.get(), "Analysis: GeneralInformation...\n");
   const char* speed = gameSpeedToStr != nullptr ? gameSpeedToStr(context.Info->GameSpeed) : "";
-  FillGeneralGrid(GeneralInformationRows(context, speed != nullptr ? speed : ""));
+  generalRows_ = GeneralInformationRows(context, speed != nullptr ? speed : "");
+  FillGeneralGrid(generalRows_);
   playersGrid_->setRowCount(0);
+  treeView_->clear();
 
   if (quick) {
     playerRows_ = PlayerRows(*context.Info, true);
@@ -915,6 +938,9 @@ bool TForm1::Analyse(const std::string& path) {
   playerRows_ = PlayerRows(*context.Info, false);
   ApplyResultFallback(*context.Info, playerRows_);
   FillPlayersGrid();
+  treeView_->fill(BuildPlayersTree(
+      *context.Info, *walk_, context.ParserModule->Get<GetItemNameByIDFunc>("GetItemNameByID"),
+      log_.get()));
   LogPrintf(log_.get(), "Leave detect done...\n");
   pingWindow_->SetLines(walk_->minimapLines);
 
@@ -938,6 +964,7 @@ void TForm1::ClearViews() {
   chatView_->clear();
   actionsView_->clear();
   stripView_->clear();
+  treeView_->clear();
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

@@ -16,6 +16,7 @@ class ActionStripView;
 class ActionsPageView;
 class CReplayLibrary;
 class ChatListView;
+class PlayersTreeView;
 struct ActionWalk;
 class FavouritesPanel;
 class MainMenuBar;
@@ -131,6 +132,8 @@ class TForm1 : public QMainWindow {
   ChatListView* chatView() const { return chatView_; }
   ActionsPageView* actionsView() const { return actionsView_; }
   ActionStripView* stripView() const { return stripView_; }
+  PlayersTreeView* treeView() const { return treeView_; }
+  QToolButton* debugFileButton() const { return debugFileButton_; }
   const QPixmap& picture(int index) const { return pictures_[static_cast<size_t>(index)]; }
   // The replay collection; null when it is not used.
   CReplayLibrary* library() const { return library_.get(); }
@@ -228,6 +231,10 @@ class TForm1 : public QMainWindow {
   ChatListView* chatView_ = nullptr;
   ActionsPageView* actionsView_ = nullptr;
   ActionStripView* stripView_ = nullptr;
+  PlayersTreeView* treeView_ = nullptr;
+  QToolButton* debugFileButton_ = nullptr;
+  // The general information of the replay shown, as its grid and the export show it.
+  std::vector<InfoRow> generalRows_;
   // What the walk over the action list of the replay shown gave (null after a quick view).
   std::shared_ptr<const ActionWalk> walk_;
   MainMenuBar* menus_ = nullptr;

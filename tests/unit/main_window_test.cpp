@@ -28,8 +28,10 @@
 #include "dialogs/ok_bottom_dlg.h"
 #include "dialogs/side_frame.h"
 #include "menus/main_menu_bar.h"
+#include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
+#include "services/players_tree.h"
 #include "services/trash.h"
 #include "single_instance.h"
 #include "support/corpus.h"
@@ -42,6 +44,7 @@
 #include "support/standard_archives.h"
 #include "support/temp_dir.h"
 #include "tray/program_tray.h"
+#include "tree/players_tree_view.h"
 #include "views/action_strip_model.h"
 #include "views/action_strip_view.h"
 #include "views/actions_page_view.h"
@@ -463,6 +466,23 @@ TEST_F(MainWindowTest, ACorpusReplayFillsTheGrids) {
       }
     }
   }
+  // The other pages hold the same game: every chat message, a tree node and a strip row per
+  // player.
+  const LineListModel* chat = window->chatView()->lineModel();
+  int messages = 0;
+  for (int row = 0; row < chat->rowCount(); ++row) {
+    if (chat->data(chat->index(row, 0)).toString().contains(" > ")) ++messages;
+  }
+  EXPECT_EQ(messages, static_cast<int>(peer["chat"].size()));
+  const PlayersTree& tree = window->treeView()->tree();
+  ASSERT_EQ(tree.players.size(), peer["players"].size());
+  for (const auto& player : peer["players"]) {
+    EXPECT_TRUE(std::any_of(tree.players.begin(), tree.players.end(), [&](const TreeNode& node) {
+      return node.text.find(player["name"].get<std::string>()) != std::string::npos;
+    })) << player["name"];
+  }
+  EXPECT_EQ(window->stripView()->model()->rowCount(), static_cast<int>(peer["players"].size()) + 2);
+
   // A picture of the analysed window for whoever reviews the program.
   window->resize(1100, 760);
   window->show();
@@ -837,6 +857,33 @@ TEST_F(MainWindowTest, TheSideFrameLinksShowTheAnalysisPages) {
   window->pages()->hide();
   emit frame.analyserLink()->linkActivated("#");
   EXPECT_FALSE(window->pages()->isHidden());
+}
+
+TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQuickAnalysis) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  Choose(*window, replay);
+  QAction* toFile = MainMenuBar::Find(window->browser()->fileMenu(), "Информацию в файл");
+  ASSERT_NE(toFile, nullptr);
+  toFile->trigger();
+  const fs::path written = Program() / kReplayInfoFileName;
+  ASSERT_EQ(desktop_.opened.size(), 1u);
+  EXPECT_EQ(desktop_.opened[0], "file://" + written.string());
+  const std::string full = testsupport::ReadText(written.string());
+  EXPECT_NE(full.find("Alder"), std::string::npos);
+  EXPECT_NE(full.find("gl hf"), std::string::npos);
+  EXPECT_EQ(full.find('\n'), full.find("\r\n") + 1);  // lines end in CR LF
+
+  // After a quick view the same headings, without chat and actions.
+  window->setQuickView(true);
+  const std::string quick = dir_.Write("quick.w3g", testsupport::SampleReplay());
+  Choose(*window, quick);
+  toFile->trigger();
+  const std::string quickText = testsupport::ReadText(written.string());
+  EXPECT_EQ(quickText.find("gl hf"), std::string::npos);
+  EXPECT_NE(quickText.find("quick.w3g"), std::string::npos);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
 }  // namespace

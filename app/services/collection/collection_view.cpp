@@ -1,6 +1,6 @@
 #include "collection_view.h"
 
-#include "services/file_url.h"
+#include "services/file_names.h"
 
 #include <algorithm>
 #include <array>
