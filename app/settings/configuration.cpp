@@ -1,7 +1,10 @@
 #include "configuration.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "platform/program_dir.h"
@@ -202,8 +205,17 @@ bool WriteConfiguration(P& property, CLog* log) {
   return file.WriteValues(kConfigurationSection, values);
 }
 
+// The keys that no control of the options dialog edits keep their values through its default
+// action: what the user never set there is not taken away by it.
+bool KeptByDefaultAction(const Key& key) {
+  static constexpr std::string_view kKept[] = {"parser_output", "ShowWarningDialog",
+                                               "Last_Directory", "Ladder_Host", "Game_Launcher"};
+  return std::find(std::begin(kKept), std::end(kKept), key.name) != std::end(kKept);
+}
+
 void ApplyDefaultAction(P& property) {
   for (const Key& key : kKeys) {
+    if (KeptByDefaultAction(key)) continue;
     std::visit(Overloaded{
                    [&](const TextKey& text) {
                      const char* value =

@@ -75,7 +75,9 @@ bool WriteConfiguration(QUORVEL_PROPERTY& property, CLog* log = nullptr);
 
 // Sets the keys to the values of the options dialog's "default" action: the value of a missing
 // key, except that the cleaner deletes into the recycle bin and sorts by file date, the log is
-// on, the sort folder is empty and the replays folder is the game's own.
+// on, the sort folder is empty and the replays folder is the game's own. The keys without a
+// control in the options dialog (parser_output, ShowWarningDialog, Last_Directory, Ladder_Host,
+// Game_Launcher) keep their values.
 void ApplyDefaultAction(QUORVEL_PROPERTY& property);
 
 // The game's replay folder: `warcraftFolder` + "/replay".

@@ -19,4 +19,10 @@ std::string ProgramDirectory() {
   return dir;
 }
 
+std::string ProgramFile() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.string();
+}
+
 }  // namespace platform

@@ -222,7 +222,16 @@ TEST_F(ConfigurationTest, TheDefaultActionDiffersFromMissingKeysWhereAsked) {
   p.SkinName = "Other";
   p.ReplaysFolder = dir_.File("mine");
   p.Quorvel_DeleteDays = 3;
+  // The keys that the options dialog has no control for are kept.
+  p.parser_output = true;
+  p.ShowWarningDialog = false;
+  p.Last_Directory = dir_.File("last");
+  p.Game_Launcher = "env WINEPREFIX=/opt/war3 wine";
   ApplyDefaultAction(p);
+  EXPECT_TRUE(p.parser_output);
+  EXPECT_FALSE(p.ShowWarningDialog);
+  EXPECT_EQ(p.Last_Directory, dir_.File("last"));
+  EXPECT_EQ(p.Game_Launcher, "env WINEPREFIX=/opt/war3 wine");
   EXPECT_EQ(p.SkinName, "GrayPlastic");
   EXPECT_EQ(p.Quorvel_DeleteDays, 10);
   EXPECT_TRUE(p.Quorvel_KOP3UHA);

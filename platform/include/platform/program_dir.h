@@ -8,4 +8,8 @@ namespace platform {
 // by the environment variable QUORVEL_PROGRAM_DIR when it is set and not empty.
 std::string ProgramDirectory();
 
+// The path of the running executable (bytes, as the system gives it); empty when the system does
+// not tell it.
+std::string ProgramFile();
+
 }  // namespace platform

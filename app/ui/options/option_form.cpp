@@ -1,0 +1,217 @@
+#include "option_form.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "collection_page.h"
+#include "general_page.h"
+#include "rename/token_menu.h"
+#include "rename_page.h"
+#include "services/file_association.h"
+#include "services/prompt.h"
+#include "services/replay_context.h"
+#include "services/skin_files.h"
+#include "settings/configuration.h"
+#include "skin.h"
+#include "tools_page.h"
+#include "view_page.h"
+
+namespace {
+
+constexpr char kReplayExtension[] = ".w3g";
+constexpr char kReplayClassName[] = "Quorvel";
+
+std::string Display(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
+}
+
+// What the user is told of an association.
+std::string AssociationMessage(const AssociationResult& result) {
+  const std::string failed = QObject::tr(
+                                 "Не удалось ассоциировать расширение .w3g с программой "
+                                 "Quorvel.\r")
+                                 .toStdString();
+  switch (result.status) {
+    case AssociationStatus::Done:
+      return QObject::tr("Файлы реплеев .w3g открываются программой Quorvel.").toStdString();
+    case AssociationStatus::NoHome:
+      return failed + QObject::tr("Не найдена папка пользователя.").toStdString();
+    case AssociationStatus::BadProgramPath:
+      return failed + QObject::tr("Путь к программе нельзя записать в ярлык: ").toStdString() +
+             Display(result.path);
+    case AssociationStatus::FolderFailed:
+      return failed + QObject::tr("Не удалось создать папку ").toStdString() + Display(result.path);
+    case AssociationStatus::ReadFailed:
+      return failed + QObject::tr("Не удалось прочитать файл ").toStdString() +
+             Display(result.path);
+    case AssociationStatus::WriteFailed:
+      return failed + QObject::tr("Не удалось записать файл ").toStdString() + Display(result.path);
+  }
+  return failed;
+}
+
+}  // namespace
+
+TForm2::TForm2(OptionsServices services, OptionsCallbacks callbacks, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      callbacks_(std::move(callbacks)),
+      pages_(new QTabWidget),
+      general_(new GeneralPage(services_.folders)),
+      view_(new ViewPage([this](const std::string& name) {
+        if (callbacks_.applySkin) {
+          callbacks_.applySkin(name);
+        } else {
+          ApplySkin(services_.main.Property->ProgramFolderSlash, name);
+        }
+      })),
+      tools_(new ToolsPage),
+      rename_(new RenamePage),
+      graph_(new GraphPage(callbacks_.graph, services_.colours)),
+      collection_(new CollectionPage(services_.library, services_.main.Property->UseCollection,
+                                     services_.main, services_.folders, services_.prompter)),
+      defaultsButton_(new QPushButton(tr("По умолчанию"))),
+      reloadButton_(new QPushButton(tr("Вернуть"))),
+      saveButton_(new QPushButton(tr("Сохранить"))),
+      cancelButton_(new QPushButton(tr("Отмена"))) {
+  setWindowTitle(tr("Настройки"));
+  // Wide enough for the six page tabs.
+  resize(680, 480);
+  setWindowModality(Qt::ApplicationModal);
+  pages_->addTab(general_, tr("Общие"));
+  pages_->addTab(view_, tr("Вид"));
+  pages_->addTab(tools_, tr("Инструменты"));
+  pages_->addTab(rename_, tr("Переименование"));
+  pages_->addTab(graph_, tr("Настройка графика"));
+  pages_->addTab(collection_, tr("Коллекция"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(defaultsButton_);
+  buttons->addWidget(reloadButton_);
+  buttons->addStretch(1);
+  buttons->addWidget(saveButton_);
+  buttons->addWidget(cancelButton_);
+  // Enter in a field saves nothing by itself.
+  for (QPushButton* button : {defaultsButton_, reloadButton_, saveButton_, cancelButton_}) {
+    button->setAutoDefault(false);
+  }
+  reloadButton_->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pages_, 1);
+  layout->addLayout(buttons);
+
+  connect(defaultsButton_, &QPushButton::clicked, this, &TForm2::restoreDefaults);
+  connect(reloadButton_, &QPushButton::clicked, this, &TForm2::reload);
+  connect(saveButton_, &QPushButton::clicked, this, &TForm2::save);
+  connect(cancelButton_, &QPushButton::clicked, this, &TForm2::cancel);
+  connect(general_->associateButton(), &QPushButton::clicked, this, &TForm2::associate);
+  connect(collection_, &CollectionPage::collectionChanged, this, &TForm2::collectionChanged);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::openOnPage(int page) {
+  fillSkinList();
+  pages_->setCurrentIndex(page);
+  reload();
+  show();
+  activateWindow();
+}
+
+void TForm2::fillSkinList() {
+  view_->setSkins(ListSkins(services_.main.Property->ProgramFolderSlash));
+}
+
+void TForm2::reload() {
+  const QUORVEL_PROPERTY& property = *services_.main.Property;
+  general_->load(property);
+  view_->load(property);
+  tools_->load(property);
+  rename_->load(property);
+  graph_->load(property);
+  collection_->load(property);
+}
+
+void TForm2::save() {
+  QUORVEL_PROPERTY& property = *services_.main.Property;
+  general_->save(property);
+  view_->save(property);
+  tools_->save(property);
+  rename_->save(property);
+  graph_->save(property);
+  collection_->save(property);
+  // A file that cannot be written loses the changes of the file, not those of the running
+  // program.
+  WriteConfiguration(property, services_.main.Log);
+  if (callbacks_.redrawGraph) callbacks_.redrawGraph();
+  hide();
+}
+
+void TForm2::cancel() {
+  hide();
+}
+
+void TForm2::reject() {
+  cancel();
+}
+
+void TForm2::restoreDefaults() {
+  PromptRequest question;
+  question.text = tr("Вы уверены, что хотите установить все настройки в исходное состояние?\r"
+                     "После этой операции необходимо перезагрузить программу!")
+                      .toStdString();
+  question.caption = "quorvel";
+  question.icon = PromptIcon::Question;
+  question.buttons = PromptButtons::OkCancel;
+  question.defaultAnswer = PromptAnswer::Cancel;
+  if (services_.prompter.Ask(question) != PromptAnswer::Ok) return;
+  QUORVEL_PROPERTY& property = *services_.main.Property;
+  ApplyDefaultAction(property);
+  reload();
+  WriteConfiguration(property, services_.main.Log);
+  hide();
+  if (callbacks_.exitProgram) callbacks_.exitProgram(-1);
+}
+
+void TForm2::associate() {
+  PromptRequest question;
+  question.text = tr("Ассоциировать расширение файлов ").toStdString() + kReplayExtension +
+                  tr(" с программой ").toStdString() + kReplayClassName +
+                  tr("?\rДанная операция требует, чтобы у пользователя были права на изменение "
+                     "системного реестра.")
+                      .toStdString();
+  question.caption = kReplayClassDescription;
+  question.icon = PromptIcon::Question;
+  question.buttons = PromptButtons::OkCancel;
+  if (services_.prompter.Ask(question) != PromptAnswer::Ok) return;
+  DesktopFileAssociation association(services_.starter);
+  const AssociationResult result =
+      association.Associate(services_.programPath, XdgFolders::FromEnvironment());
+  PromptRequest told;
+  told.text = AssociationMessage(result);
+  told.caption = kReplayClassDescription;
+  told.icon =
+      result.status == AssociationStatus::Done ? PromptIcon::Information : PromptIcon::Warning;
+  services_.prompter.Ask(told);
+}
+
+void TForm2::clearGraphPlayers() {
+  graph_->clearPlayers();
+}
+
+void TForm2::addGraphPlayer(const QString& name, int curve) {
+  graph_->addPlayer(name, curve);
+}
+
+void TForm2::attachTokenMenu(TokenMenu* menu) {
+  if (menu != nullptr) menu->attachTo(rename_->templateField());
+}
+
+QLineEdit* TForm2::templateField() const {
+  return rename_->templateField();
+}

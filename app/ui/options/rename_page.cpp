@@ -1,0 +1,52 @@
+#include "rename_page.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "settings/configuration.h"
+
+namespace {
+
+// The race label styles of the list's items: whole name, three letters, one letter.
+constexpr int32_t kRaceLabels[] = {0, 6, 12};
+
+}  // namespace
+
+RenamePage::RenamePage(QWidget* parent)
+    : QWidget(parent),
+      template_(new QLineEdit),
+      allies_(new QLineEdit),
+      opponents_(new QLineEdit),
+      raceLabel_(new QComboBox) {
+  raceLabel_->addItems({tr("целиком (Human)"), tr("3 буквы (Hum)"), tr("1 буква (H)")});
+  auto* group = new QGroupBox(tr("Шаблон для переименовывания"));
+  auto* form = new QFormLayout(group);
+  form->addRow(template_);
+  form->addRow(tr("Разделитель союзников"), allies_);
+  form->addRow(tr("Разделитель противников"), opponents_);
+  form->addRow(tr("Отображение расы"), raceLabel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addStretch(1);
+}
+
+void RenamePage::load(const QUORVEL_PROPERTY& property) {
+  template_->setText(QString::fromStdString(property.Quorvel_Template));
+  allies_->setText(QString::fromStdString(property.Quorvel_TagPlayersTeamR));
+  opponents_->setText(QString::fromStdString(property.Quorvel_TagPlayersVersus));
+  // Another value leaves the selection as it was.
+  for (int item = 0; item < 3; ++item) {
+    if (property.Quorvel_TagPlayersName == kRaceLabels[item]) raceLabel_->setCurrentIndex(item);
+  }
+}
+
+void RenamePage::save(QUORVEL_PROPERTY& property) const {
+  property.Quorvel_Template = template_->text().toStdString();
+  property.Quorvel_TagPlayersTeamR = allies_->text().toStdString();
+  property.Quorvel_TagPlayersVersus = opponents_->text().toStdString();
+  const int item = raceLabel_->currentIndex();
+  if (item >= 0 && item < 3) property.Quorvel_TagPlayersName = kRaceLabels[item];
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+struct QUORVEL_PROPERTY;
+
+// The page "Переименование": the naming template, the separators of allies and opponents and
+// how races are written.
+class RenamePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RenamePage(QWidget* parent = nullptr);
+
+  void load(const QUORVEL_PROPERTY& property);
+  void save(QUORVEL_PROPERTY& property) const;
+
+  QLineEdit* templateField() const { return template_; }
+  QLineEdit* alliesField() const { return allies_; }
+  QLineEdit* opponentsField() const { return opponents_; }
+  QComboBox* raceLabel() const { return raceLabel_; }
+
+ private:
+  QLineEdit* template_;
+  QLineEdit* allies_;
+  QLineEdit* opponents_;
+  QComboBox* raceLabel_;
+};
