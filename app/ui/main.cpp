@@ -74,8 +74,7 @@ int main(int argc, char* argv[]) {
                             arguments.benchAnalysis ? std::string() : arguments.startArgument);
   windowPrompter.setOwner(window);
   if (window->FormCreate() == StartupResult::ExitNow) std::_Exit(-1);
-  // The options dialog, the warning dialog, the collection window and the map-click dialog
-  // are created here, after the main window's start-up.
+  window->CreateForms();
   if (arguments.benchAnalysis) {
     std::vector<std::string> replays;
     for (int i = 2; i < argc; ++i)

@@ -34,9 +34,12 @@
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "menus/main_menu_bar.h"
+#include "options/option_form.h"
 #include "ostrak.h"
 #include "platform/file_open.h"
+#include "platform/program_dir.h"
 #include "platform/registry.h"
+#include "qt_colour_chooser.h"
 #include "qt_file_chooser.h"
 #include "qt_folder_chooser.h"
 #include "rename/folder_sort_menu.h"
@@ -57,6 +60,7 @@
 #include "services/replay_cleaner.h"
 #include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
+#include "skin.h"
 #include "tray/program_tray.h"
 #include "tree/players_tree_view.h"
 #include "views/action_strip_view.h"
@@ -323,6 +327,7 @@ void TForm1::BuildMenus() {
   commands.openWebPage = [this](const std::string& url) { desktop_.OpenUrl(url); };
   commands.pingStatistics = [this] { pingWindow_->show(); };
   commands.quickView = [this](bool on) { setQuickView(on); };
+  commands.options = [this](int page) { OpenOptions(page); };
   commands.helpPage = [this](const char* page) {
     if (context_) OpenHelpPage(context_->Property->ProgramFolderSlash, page, prompter_, desktop_);
   };
@@ -340,6 +345,33 @@ void TForm1::BuildMenus() {
   connect(tray_, &ProgramTray::exitRequested, this, [] { QCoreApplication::exit(-1); });
   warningDialog_ = new TOKBottomDlg(this);
   pingWindow_ = new TCatchMapClick(this);
+}
+
+void TForm1::CreateForms() {
+  if (!context_ || options_ != nullptr) return;
+  colours_ = std::make_unique<QtColourChooser>(this);
+  OptionsServices services{*context_,
+                           prompter_,
+                           *chooser_,
+                           *colours_,
+                           *starter_,
+                           library_.get(),
+                           platform::ProgramFile()};
+  OptionsCallbacks callbacks;
+  callbacks.graph.curves = [this] { return curves_; };
+  callbacks.graph.setCurve = [this](int curve, const CurveSetting& setting) {
+    if (curve >= 0 && curve < kCurveCount) curves_[static_cast<size_t>(curve)] = setting;
+  };
+  callbacks.exitProgram = [](int code) { QCoreApplication::exit(code); };
+  options_ = new TForm2(std::move(services), std::move(callbacks), this);
+  if (renamePanel_ != nullptr) options_->attachTokenMenu(renamePanel_->tokenMenu());
+  if (collectionWindow_ != nullptr) {
+    connect(options_, &TForm2::collectionChanged, collectionWindow_, &TRepCollect::Refresh);
+  }
+}
+
+void TForm1::OpenOptions(int page) {
+  if (options_ != nullptr) options_->openOnPage(page);
 }
 
 void TForm1::ShowAtStart() {
@@ -557,13 +589,7 @@ void TForm1::LoadPictures() {
 void TForm1::LoadSkin() {
   LogPrintf(log_.get(), "General: Load Skin...\n");
   const QUORVEL_PROPERTY& property = *context_->Property;
-  if (!property.Load_Skin) return;
-  std::string sheet;
-  const platform::FileRead read = platform::ReadFileBounded(
-      property.ProgramFolderSlash + "Skin/" + property.SkinName + ".qss", kMaxSkinFileSize, sheet);
-  if (read == platform::FileRead::Ok) {
-    qApp->setStyleSheet(QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size())));
-  }
+  if (property.Load_Skin) ApplySkin(property.ProgramFolderSlash, property.SkinName);
 }
 
 void TForm1::RunStartArgument() {
@@ -753,7 +779,8 @@ void TForm1::OpenCollection() {
   pictures.loser = pictures_[7];
   pictures.star = pictures_[23];
   collectionWindow_ = new TRepCollect({*library_, *context_, desktop_, *starter_, *chooser_,
-                                       [this](const std::string& path) { Analyse(path); }},
+                                       [this](const std::string& path) { Analyse(path); },
+                                       [this] { OpenOptions(TForm2::Collection); }},
                                       std::move(pictures), this);
 }
 
@@ -944,12 +971,28 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Leave detect done...\n");
   pingWindow_->SetLines(walk_->minimapLines);
 
-  // The graph's series take the colours of their players' slots.
-  seriesColours_.fill(0xFFFFFF);
+  // The graph's curves: the colours of the players' slots, the configured width and style.
+  const QUORVEL_PROPERTY& property = *context.Property;
+  CurveSetting base;
+  base.width = std::clamp(property.CurrentLineWidth, kMinCurveWidth, kMaxCurveWidth);
+  base.style =
+      static_cast<CurveStyle>(std::clamp(property.CurrentLineStyle, 0, kCurveStyleCount - 1));
+  curves_.fill(base);
   for (int32_t i = 0; i < context.Info->PlayerCount; ++i) {
     const PlayerRecord& player = context.Info->Players[i];
-    if (player.PlayerID >= 1 && player.PlayerID <= 12 && player.Slot != nullptr) {
-      seriesColours_[player.PlayerID - 1] = ColourValue(ColourName(player.Slot->ColorNumber));
+    if (player.PlayerID < 1 || player.PlayerID > kCurveCount || player.Slot == nullptr) continue;
+    curves_[static_cast<size_t>(player.PlayerID - 1)].colour =
+        ColourValue(ColourName(player.Slot->ColorNumber));
+  }
+  // The options dialog edits the curves of the charted players.
+  if (options_ != nullptr) {
+    options_->clearGraphPlayers();
+    const ActionStrip& strip = walk_->strip;
+    for (size_t row = 0; row < strip.playerIds.size(); ++row) {
+      if (strip.playerIds[row] >= 1 && strip.playerIds[row] <= kCurveCount) {
+        options_->addGraphPlayer(QString::fromStdString(strip.names[row]),
+                                 strip.playerIds[row] - 1);
+      }
     }
   }
   graphPending_ = true;

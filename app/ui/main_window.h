@@ -9,6 +9,7 @@
 
 #include "services/analysis_tables.h"
 #include "services/desktop.h"
+#include "services/graph_curves.h"
 #include "services/prompt.h"
 #include "services/replay_context.h"
 
@@ -18,7 +19,9 @@ class CReplayLibrary;
 class ChatListView;
 class PlayersTreeView;
 struct ActionWalk;
+class ColourChooser;
 class FavouritesPanel;
+class TForm2;
 class MainMenuBar;
 class ProgramTray;
 class TCatchMapClick;
@@ -144,6 +147,13 @@ class TForm1 : public QMainWindow {
   TOKBottomDlg* warningDialog() const { return warningDialog_; }
   TCatchMapClick* pingWindow() const { return pingWindow_; }
   TFrame1* sideFrame() const { return sideFrame_; }
+  // Creates the forms that follow the main window: the options dialog (after FormCreate).
+  void CreateForms();
+  // "Настройки": the options dialog on its page `page` (0 to 5).
+  void OpenOptions(int page);
+  TForm2* options() const { return options_; }
+  // The twelve curves of the APM graph.
+  const CurveSettings& curves() const { return curves_; }
   // Shows the window as start-up left it: maximised, or in the tray (started with "-autosave" or
   // with AutoSaveMode on).
   void ShowAtStart();
@@ -164,7 +174,6 @@ class TForm1 : public QMainWindow {
   // Quick view mode, as the browser's check box shows it.
   void setQuickView(bool on);
   // The colours of the twelve graph series (0xBBGGRR), by player id - 1.
-  const std::array<uint32_t, 12>& seriesColours() const { return seriesColours_; }
 
  private:
   void BuildWidgets();
@@ -217,7 +226,9 @@ class TForm1 : public QMainWindow {
   bool started_ = false;  // start-up ran far enough for the shutdown to run
   std::string pendingAnalysis_;
   std::vector<PlayerRow> playerRows_;
-  std::array<uint32_t, 12> seriesColours_{};
+  CurveSettings curves_{};
+  TForm2* options_ = nullptr;
+  std::unique_ptr<ColourChooser> colours_;
 
   QWidget* mainPanel_ = nullptr;
   QTabWidget* pages_ = nullptr;

@@ -28,6 +28,7 @@
 #include "dialogs/ok_bottom_dlg.h"
 #include "dialogs/side_frame.h"
 #include "menus/main_menu_bar.h"
+#include "options/option_form.h"
 #include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
@@ -145,7 +146,9 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Start(StartupResult expected = StartupResult::Running,
                                 const std::string& argument = "") {
     auto window = std::make_unique<TForm1>(prompter_, desktop_, argument);
-    EXPECT_EQ(window->FormCreate(), expected) << testing::PrintToString(prompter_.Texts());
+    const StartupResult result = window->FormCreate();
+    EXPECT_EQ(result, expected) << testing::PrintToString(prompter_.Texts());
+    if (result == StartupResult::Running) window->CreateForms();
     return window;
   }
 
@@ -547,6 +550,12 @@ TEST_F(MainWindowTest, TheToolsMenuShowsTheCollectionWindow) {
   window->collectionAction()->trigger();
   EXPECT_TRUE(window->collectionWindow()->isVisible());
   EXPECT_EQ(window->collectionWindow()->windowTitle().toStdString(), "Коллекция реплеев");
+  // Adding files opens the options on their collection page, where the import runs.
+  window->collectionWindow()->addFilesAction()->trigger();
+  ASSERT_TRUE(window->options()->isVisible());
+  EXPECT_EQ(window->options()->pages()->currentIndex(), 5);
+  EXPECT_EQ(window->collectionWindow()->importDialog(), nullptr);
+  window->options()->cancel();
   EXPECT_EQ(testsupport::ReadText((Program() / "quorvel.log").string()).find("Warning: "),
             std::string::npos);
 }
@@ -724,6 +733,13 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryItemInOrder) {
   EXPECT_EQ(Captions(menus.helpMenu()),
             (std::vector<std::string>{"Справка", "Как помочь проекту?", "Обратная связь", "-",
                                       "Сайт программы", "Сообщить об ошибке", "-", "О программе"}));
+
+  // "Вид" opens the options dialog on its second page, showing the configuration.
+  MainMenuBar::Find(menus.optionsMenu(), "Вид")->trigger();
+  ASSERT_NE(window->options(), nullptr);
+  EXPECT_TRUE(window->options()->isVisible());
+  EXPECT_EQ(window->options()->pages()->currentIndex(), 1);
+  window->options()->cancel();
 
   // Each replay site opens in the browser; "Проводник" opens the file list's folder.
   for (int i = 0; i < 5; ++i) {

@@ -277,6 +277,10 @@ void TRepCollect::DeleteReplay() {
 }
 
 void TRepCollect::ShowImport() {
+  if (services_.openImport) {
+    services_.openImport();
+    return;
+  }
   if (importDialog_ == nullptr) {
     importDialog_ = new QDialog(this);
     importDialog_->setObjectName("importDialog");

@@ -35,6 +35,9 @@ struct CollectionWindowServices {
   ProgramStarter& starter;
   FolderChooser& chooser;
   std::function<void(const std::string&)> analyse;  // analyses a replay file in the main window
+  // Shows the import of a folder (the options dialog's collection page); when empty, the window
+  // shows the import controls in a dialog of its own.
+  std::function<void()> openImport = {};
 };
 
 // The collection window "Коллекция реплеев": the replays of a group or of a search in an

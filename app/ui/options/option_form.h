@@ -84,7 +84,7 @@ class TForm2 : public QDialog {
   // The skins of the program folder into the skin list.
   void fillSkinList();
 
-  // The player list of the graph page (Part of every analysis).
+  // The player list of the graph page, filled by every analysis.
   void clearGraphPlayers();
   void addGraphPlayer(const QString& name, int curve);
 
