@@ -1,5 +1,7 @@
 #include "apm_graph.h"
 
+#include <algorithm>
+
 #include "gamedata/replay_format.h"
 
 int32_t WholeSeconds(const GameTime& time) {
@@ -80,4 +82,14 @@ std::vector<std::string> TextsNear(const ApmGraphData& data, int32_t x) {
     }
   }
   return texts;
+}
+
+CurveSettings AnalysisCurves(const std::array<uint32_t, kCurveCount>& colours, int32_t width,
+                             int32_t style) {
+  CurveSettings curves;
+  const CurveStyle known =
+      style >= 0 && style < kCurveStyleCount ? static_cast<CurveStyle>(style) : CurveStyle::Solid;
+  for (size_t k = 0; k < curves.size(); ++k)
+    curves[k] = {colours[k], std::clamp(width, kMinCurveWidth, kMaxCurveWidth), known};
+  return curves;
 }

@@ -76,6 +76,13 @@ inline constexpr int32_t kClickReachSeconds = 30;
 // text are left out.
 std::vector<std::string> TextsNear(const ApmGraphData& data, int32_t x);
 
+// The curve settings an analysis starts the graph with: every curve of `width` and `style` (the
+// configured CurrentLineWidth and CurrentLineStyle; a width outside 1 to 10 is brought into it,
+// a style number without a style is Solid), curve k of colours[k] (the slot colour of player
+// id k + 1, 0xBBGGRR).
+CurveSettings AnalysisCurves(const std::array<uint32_t, kCurveCount>& colours, int32_t width,
+                             int32_t style);
+
 // The smallest and largest interval of the spin box, in seconds.
 inline constexpr int32_t kMinApmInterval = 1;
 inline constexpr int32_t kMaxApmInterval = 6600;

@@ -206,4 +206,31 @@ TEST(ApmGraph, WithoutTheLibrarysTranslationTheEntriesHaveNoText) {
   EXPECT_TRUE(TextsNear(data, 10).empty());
 }
 
+// Every analysis starts the curves from the slot colours and the configured width and style;
+// values the configuration file should not hold still give a curve that can be drawn.
+TEST(ApmGraph, AnAnalysisStartsTheCurvesFromColoursWidthAndStyle) {
+  std::array<uint32_t, kCurveCount> colours;
+  colours.fill(0xFFFFFF);
+  colours[0] = 0x0000FF;
+  colours[11] = 0x808080;
+  const struct {
+    int32_t width, style;
+    CurveSetting first;
+  } cases[] = {
+      {1, 0, {0x0000FF, 1, CurveStyle::Solid}},    {10, 5, {0x0000FF, 10, CurveStyle::SmallDots}},
+      {4, 3, {0x0000FF, 4, CurveStyle::DashDot}},  {0, 6, {0x0000FF, 1, CurveStyle::Solid}},
+      {11, -1, {0x0000FF, 10, CurveStyle::Solid}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(testing::Message() << row.width << " " << row.style);
+    const CurveSettings curves = AnalysisCurves(colours, row.width, row.style);
+    EXPECT_EQ(curves[0], row.first);
+    CurveSetting last = row.first;
+    last.colour = 0x808080;
+    EXPECT_EQ(curves[11], last);
+    EXPECT_EQ(curves[5].colour, 0xFFFFFFu);
+    EXPECT_EQ(curves[5].width, row.first.width);
+  }
+}
+
 }  // namespace

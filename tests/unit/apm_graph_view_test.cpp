@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 
+#include "gamedata/log.h"
 #include "gamedata/mpq_binding.h"
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
@@ -168,14 +170,24 @@ TEST_F(ApmGraphViewTest, ThePlayerChoiceListShowsOnlyWhenAskedFor) {
   EXPECT_FALSE(choice->isVisible());
 }
 
-// The end of an analysis draws nothing; the next change of page does, once.
+// The end of an analysis draws nothing; the next change of page does, once, and logs it.
 TEST_F(ApmGraphViewTest, APendingDrawComesWithTheNextChangeOfPage) {
+  testsupport::TempDir dir;
+  CLog log(dir.File("quorvel.log").c_str());
+  view_.setLog(&log);
+  view_.draw();  // nothing to draw: no lines
   HandMadeGame game = EdgeGame();
   Load(game);
   view_.setPending();
   EXPECT_TRUE(Points(view_.series(0)).empty());
   view_.drawIfPending();
   EXPECT_FALSE(view_.pending());
+  const std::string logged = testsupport::ReadText(dir.File("quorvel.log"));
+  const std::regex lines(
+      "[0-9]+:[0-9]{2}:[0-9]{2}\\.[0-9]{3}: Graphics: StartDraw APM\\.\\.\\.\n"
+      "[0-9]+:[0-9]{2}:[0-9]{2}\\.[0-9]{3}: Graphics: Draw APM done\n");
+  EXPECT_TRUE(std::regex_match(logged, lines)) << logged;
+  view_.setLog(nullptr);
   EXPECT_EQ(Points(view_.series(0)), (std::vector<QPointF>{{65, 2}, {150, 1}}));
   // Birch's count after the last boundary is not drawn; the observer is not ticked.
   EXPECT_TRUE(Points(view_.series(1)).empty());
