@@ -196,6 +196,7 @@ void ApmGraphView::prepare(const std::vector<uint8_t>& playerIds,
     item->setCheckState(Qt::Checked);
   }
   filling_ = false;
+  placeChoiceList();
 }
 
 void ApmGraphView::setData(std::shared_ptr<const ApmGraphData> data) {
