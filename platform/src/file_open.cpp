@@ -135,7 +135,8 @@ OpenStatus OpenForWriting(const char* path, WriteMode mode, OpenFile& file) {
   if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return NotRegular();
   // The file is emptied only once it is known to be a regular file (Keep), not by O_TRUNC.
   const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
-                    (mode == WriteMode::Append ? O_APPEND : 0);
+                    (mode == WriteMode::Append ? O_APPEND : 0) |
+                    (mode == WriteMode::CreateNew ? O_EXCL : 0);
   const int fd = ::open(path, flags, 0666);
   if (fd < 0) return StatusOfError();
   return Keep(fd, mode == WriteMode::Truncate, file);

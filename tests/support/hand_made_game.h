@@ -71,6 +71,11 @@ class HandMadeGame {
     commands_.push_back(CommandData{actionId, fields});
     return Entry(id, time, VANTREL_KIND_COMMAND, &commands_.back());
   }
+  // Marks the last entry as one the library added to its player's action total.
+  HandMadeGame& Counted() {
+    actions_.back().Counted = 1;
+    return *this;
+  }
   // One text of the library's text list.
   HandMadeGame& Text(std::string text) {
     actionTexts_.push_back(std::move(text));

@@ -98,6 +98,30 @@ TEST(FileOpen, WritingCreatesEmptiesOrAppends) {
       OpenStatus::Missing);
 }
 
+TEST(FileOpen, CreatingANewFileRefusesEveryExistingName) {
+  TempDir dir;
+  const std::string fresh = dir.File("new.bmp");
+  OpenFile file;
+  ASSERT_EQ(platform::OpenForWriting(fresh, platform::WriteMode::CreateNew, file), OpenStatus::Ok);
+  EXPECT_EQ(fcntl(file.fd(), F_GETFL) & O_NONBLOCK, 0);
+  ASSERT_TRUE(file.Close());
+
+  const std::string kept = dir.Write("kept.bmp", Text("picture"));
+  const std::string dangling = dir.File("dangling.bmp");
+  std::filesystem::create_symlink(dir.File("nowhere"), dangling);
+  for (const std::string& path : {fresh, kept, dangling}) {
+    SCOPED_TRACE(path);
+    OpenFile refused;
+    errno = 0;
+    EXPECT_EQ(platform::OpenForWriting(path, platform::WriteMode::CreateNew, refused),
+              OpenStatus::Failed);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(refused.IsOpen());
+  }
+  EXPECT_EQ(testsupport::ReadText(kept), "picture");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+}
+
 TEST(FileOpen, BoundedReadStopsAtItsLimit) {
   TempDir dir;
   const std::string path = dir.Write("big.txt", Text("abcdefghij"));

@@ -73,8 +73,11 @@ inline OpenStatus OpenForReading(const std::string& path, OpenFile& file) {
 }
 
 enum class WriteMode {
-  Truncate,  // the file is emptied (once it is known to be a regular file)
-  Append,    // every write goes to the end of the file
+  Truncate,   // the file is emptied (once it is known to be a regular file)
+  Append,     // every write goes to the end of the file
+  CreateNew,  // the file is made by this open: an existing regular file of the name, or a link
+              // there (even one that leads nowhere), is refused with Failed and errno EEXIST and
+              // left as it is (a folder or other kind of file with NotRegular, as always)
 };
 
 // Opens `path` for writing, creating it (mode 0666 less the umask) when it is missing. An
