@@ -33,6 +33,7 @@
 #include "favourites/favourites_panel.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
+#include "graph/apm_graph_view.h"
 #include "menus/main_menu_bar.h"
 #include "options/option_form.h"
 #include "ostrak.h"
@@ -48,6 +49,7 @@
 #include "search/search_panel.h"
 #include "services/action_walk.h"
 #include "services/analysis_export.h"
+#include "services/apm_graph.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/desktop_trash.h"
@@ -237,6 +239,13 @@ void TForm1::BuildWidgets() {
     pages_->addTab(page, tr(kPageTitles[i]));
   }
 
+  // "График APM": drawn when its page is shown after an analysis.
+  graphView_ = new ApmGraphView(*files_, prompter_, page(kGraphPage));
+  page(kGraphPage)->layout()->addWidget(graphView_);
+  connect(graphView_, &ApmGraphView::firstPageWanted, this,
+          [this] { pages_->setCurrentIndex(kGeneralPage); });
+  connect(pages_, &QTabWidget::currentChanged, graphView_, &ApmGraphView::drawIfPending);
+
   // "Игроки": what each player produced.
   treeView_ = new PlayersTreeView(page(kPlayersPage));
   page(kPlayersPage)->layout()->addWidget(treeView_);
@@ -358,9 +367,12 @@ void TForm1::CreateForms() {
                            library_.get(),
                            platform::ProgramFile()};
   OptionsCallbacks callbacks;
-  callbacks.graph.curves = [this] { return curves_; };
+  callbacks.graph.curves = [this] { return graphView_->curves(); };
   callbacks.graph.setCurve = [this](int curve, const CurveSetting& setting) {
-    if (curve >= 0 && curve < kCurveCount) curves_[static_cast<size_t>(curve)] = setting;
+    graphView_->setCurve(curve, setting);
+  };
+  callbacks.redrawGraph = [this] {
+    if (graphView_->hasData()) graphView_->draw();
   };
   callbacks.exitProgram = [](int code) { QCoreApplication::exit(code); };
   options_ = new TForm2(std::move(services), std::move(callbacks), this);
@@ -401,7 +413,8 @@ StartupResult TForm1::FormCreate() {
   context_->Property = std::make_shared<QUORVEL_PROPERTY>();
   ReadConfiguration(*context_->Property);
   QUORVEL_PROPERTY& property = *context_->Property;
-  apmInterval_ = 60;
+  graphView_->setInterval(60);
+  graphView_->setLog(log_.get());
   CreateDataReader();
   started_ = true;
 
@@ -873,6 +886,7 @@ bool TForm1::Analyse(const std::string& path) {
   context.Busy = true;
   Lock();
   pingWindow_->Clear();
+  graphView_->clearTexts();
   mapWarning_->hide();
   setWindowTitle(DisplayPath(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
@@ -957,6 +971,9 @@ bool TForm1::Analyse(const std::string& path) {
   walk_ = std::make_shared<const ActionWalk>(WalkActions(
       *context.Info, {context.ParserModule->Get<ValueToStrFunc>("ChatModeToStr"),
                       context.ParserModule->Get<GetItemNameByIDFunc>("GetItemNameByID")}));
+  graphView_->prepare(walk_->strip.playerIds, walk_->strip.names);
+  graphView_->setData(std::make_shared<const ApmGraphData>(TakeApmGraphData(
+      *context.Info, context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage"))));
   chatView_->fill(walk_);
   actionsView_->fill(walk_);
   stripView_->fill(walk_);
@@ -972,18 +989,17 @@ bool TForm1::Analyse(const std::string& path) {
   pingWindow_->SetLines(walk_->minimapLines);
 
   // The graph's curves: the colours of the players' slots, the configured width and style.
-  const QUORVEL_PROPERTY& property = *context.Property;
-  CurveSetting base;
-  base.width = std::clamp(property.CurrentLineWidth, kMinCurveWidth, kMaxCurveWidth);
-  base.style =
-      static_cast<CurveStyle>(std::clamp(property.CurrentLineStyle, 0, kCurveStyleCount - 1));
-  curves_.fill(base);
+  std::array<uint32_t, kCurveCount> colours;
+  colours.fill(0xFFFFFF);
   for (int32_t i = 0; i < context.Info->PlayerCount; ++i) {
     const PlayerRecord& player = context.Info->Players[i];
     if (player.PlayerID < 1 || player.PlayerID > kCurveCount || player.Slot == nullptr) continue;
-    curves_[static_cast<size_t>(player.PlayerID - 1)].colour =
+    colours[static_cast<size_t>(player.PlayerID - 1)] =
         ColourValue(ColourName(player.Slot->ColorNumber));
   }
+  const QUORVEL_PROPERTY& property = *context.Property;
+  graphView_->setCurves(
+      AnalysisCurves(colours, property.CurrentLineWidth, property.CurrentLineStyle));
   // The options dialog edits the curves of the charted players.
   if (options_ != nullptr) {
     options_->clearGraphPlayers();
@@ -995,7 +1011,8 @@ bool TForm1::Analyse(const std::string& path) {
       }
     }
   }
-  graphPending_ = true;
+  // The graph is drawn when its page is shown.
+  graphView_->setPending();
   finish(true);
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
@@ -1008,6 +1025,7 @@ void TForm1::ClearViews() {
   actionsView_->clear();
   stripView_->clear();
   treeView_->clear();
+  graphView_->clear();
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

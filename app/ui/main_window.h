@@ -16,6 +16,7 @@
 class ActionStripView;
 class ActionsPageView;
 class CReplayLibrary;
+class ApmGraphView;
 class ChatListView;
 class PlayersTreeView;
 struct ActionWalk;
@@ -152,8 +153,7 @@ class TForm1 : public QMainWindow {
   // "Настройки": the options dialog on its page `page` (0 to 5).
   void OpenOptions(int page);
   TForm2* options() const { return options_; }
-  // The twelve curves of the APM graph.
-  const CurveSettings& curves() const { return curves_; }
+  ApmGraphView* graphView() const { return graphView_; }
   // Shows the window as start-up left it: maximised, or in the tray (started with "-autosave" or
   // with AutoSaveMode on).
   void ShowAtStart();
@@ -220,13 +220,11 @@ class TForm1 : public QMainWindow {
   TRepCollect* collectionWindow_ = nullptr;
   std::array<QPixmap, kPictureCount> pictures_;
   std::string systemInformation_;
-  int apmInterval_ = 60;
-  bool graphPending_ = false;
   bool quickView_ = false;
   bool started_ = false;  // start-up ran far enough for the shutdown to run
   std::string pendingAnalysis_;
   std::vector<PlayerRow> playerRows_;
-  CurveSettings curves_{};
+  ApmGraphView* graphView_ = nullptr;
   TForm2* options_ = nullptr;
   std::unique_ptr<ColourChooser> colours_;
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "dialogs/catch_map_click.h"
 #include "dialogs/ok_bottom_dlg.h"
 #include "dialogs/side_frame.h"
+#include "graph/apm_graph_view.h"
 #include "menus/main_menu_bar.h"
 #include "options/option_form.h"
 #include "services/analysis_export.h"
@@ -485,6 +487,14 @@ TEST_F(MainWindowTest, ACorpusReplayFillsTheGrids) {
     })) << player["name"];
   }
   EXPECT_EQ(window->stripView()->model()->rowCount(), static_cast<int>(peer["players"].size()) + 2);
+  // The graph is drawn when its page is shown: a line for each player who acted.
+  EXPECT_EQ(window->graphView()->series(0)->count(), 0);
+  window->pages()->setCurrentIndex(kGraphPage);
+  int lines = 0;
+  for (int k = 0; k < 12; ++k) {
+    if (window->graphView()->series(k)->count() > 0) ++lines;
+  }
+  EXPECT_EQ(lines, static_cast<int>(peer["players"].size()));
 
   // A picture of the analysed window for whoever reviews the program.
   window->resize(1100, 760);

@@ -27,6 +27,7 @@
 #include "services/file_chooser.h"
 #include "services/program_log.h"
 #include "services/prompt.h"
+#include "curve_pen.h"
 #include "views/line_list_view.h"
 
 namespace {
@@ -37,36 +38,10 @@ constexpr double kZoomOutFactor = 0.95;
 // The time axis names whole minutes at points at least this far apart, so labels never crowd.
 constexpr int kMinLabelGapPixels = 40;
 
-QColor ColourOf(uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-QPen PenOf(const CurveSetting& setting) {
-  QPen pen(ColourOf(setting.colour));
-  pen.setWidth(std::clamp(setting.width, kMinCurveWidth, kMaxCurveWidth));
-  switch (setting.style) {
-    case CurveStyle::Solid:
-      pen.setStyle(Qt::SolidLine);
-      break;
-    case CurveStyle::Dash:
-      pen.setStyle(Qt::DashLine);
-      break;
-    case CurveStyle::Dot:
-      pen.setStyle(Qt::DotLine);
-      break;
-    case CurveStyle::DashDot:
-      pen.setStyle(Qt::DashDotLine);
-      break;
-    case CurveStyle::DashDotDot:
-      pen.setStyle(Qt::DashDotDotLine);
-      break;
-    case CurveStyle::SmallDots:
-      // Every other pixel of a thin line.
-      pen.setDashPattern({1.0, 1.0});
-      break;
-  }
-  return pen;
+// A curve's pen, its width kept within the widths a curve may have.
+QPen PenOf(CurveSetting setting) {
+  setting.width = std::clamp(setting.width, kMinCurveWidth, kMaxCurveWidth);
+  return CurvePen(setting);
 }
 
 QToolButton* Button(const QString& text, const QString& hint, QWidget* parent) {
