@@ -1,6 +1,7 @@
 // The program: one running copy, the main window, the message loop.
 #include <QApplication>
 #include <QBuffer>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -96,7 +97,11 @@ int main(int argc, char* argv[]) {
       return 2;
     }
     window->show();
-    QApplication::processEvents();
+    // Layouts and charts settle over a few turns of the event loop.
+    for (int turn = 0; turn < 5; ++turn) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
     const bool saved = SavePicture(window->grab(), arguments.screenshot);
     delete window;
     return saved ? 0 : 1;

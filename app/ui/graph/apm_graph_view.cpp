@@ -23,11 +23,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curve_pen.h"
 #include "services/chosen_file_save.h"
 #include "services/file_chooser.h"
 #include "services/program_log.h"
 #include "services/prompt.h"
-#include "curve_pen.h"
 #include "views/line_list_view.h"
 
 namespace {
@@ -98,22 +98,35 @@ ApmGraphView::ApmGraphView(FileChooser& files, Prompter& prompter, QWidget* pare
     playerChoice_->setVisible(shown);
     if (shown) playerChoice_->raise();
   });
-  connect(zoomInButton_, &QToolButton::clicked, this, [this] { chart_->zoom(kZoomInFactor); });
-  connect(zoomOutButton_, &QToolButton::clicked, this, [this] { chart_->zoom(kZoomOutFactor); });
-  connect(zoomResetButton_, &QToolButton::clicked, this, [this] { chart_->zoomReset(); });
+  // The zoom moves the axes smoothly; a new drawing shows its axes at once.
+  const auto zoom = [this](auto change) {
+    return [this, change] {
+      chart_->setAnimationOptions(QChart::GridAxisAnimations);
+      change();
+    };
+  };
+  connect(zoomInButton_, &QToolButton::clicked, this,
+          zoom([this] { chart_->zoom(kZoomInFactor); }));
+  connect(zoomOutButton_, &QToolButton::clicked, this,
+          zoom([this] { chart_->zoom(kZoomOutFactor); }));
+  connect(zoomResetButton_, &QToolButton::clicked, this, zoom([this] { chart_->zoomReset(); }));
   connect(saveButton_, &QToolButton::clicked, this, &ApmGraphView::saveAsBitmap);
 }
 
 void ApmGraphView::buildChart() {
   chart_ = new QChart;
   chart_->setTitle(tr("График APM"));
-  chart_->setAnimationOptions(QChart::GridAxisAnimations);
+  chart_->setAnimationOptions(QChart::NoAnimation);
   timeAxis_ = new QCategoryAxis(chart_);
   timeAxis_->setTitleText(tr("Время (мин.)"));
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   apmAxis_ = new QValueAxis(chart_);
   apmAxis_->setTitleText(tr("APM"));
   apmAxis_->setLabelFormat(QStringLiteral("%d"));
+  // The minute labels are spaced for the width of the plot: a new width spaces them anew.
+  connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+    if (std::abs(area.width() - labelledWidth_) > labelledWidth_ * 0.1) updateAxes();
+  });
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(apmAxis_, Qt::AlignLeft);
   for (int k = 0; k < kCurveCount; ++k) {
@@ -210,6 +223,7 @@ void ApmGraphView::draw() {
     return;
   }
   LogPrintf(log_, "Graphics: StartDraw APM...\n");
+  chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->zoomReset();
   {
     const QSignalBlocker blocker(intervalBox_);
@@ -287,6 +301,7 @@ void ApmGraphView::updateAxes() {
   timeAxis_->setStartValue(0);
   // Labels closer than the gap would overlap at the chart's width.
   const double width = std::max(100.0, chart_->plotArea().width());
+  labelledWidth_ = width;
   const double minGap = span * kMinLabelGapPixels / width;
   double lastLabelled = -minGap;
   int32_t lastMinute = -1;

@@ -116,6 +116,8 @@ class ApmGraphView : public QWidget {
   void applyCurve(int k);
   void updateLegend();
   void updateAxes();
+  // The plot width the time labels were spaced for.
+  double labelledWidth_ = 0;
   void placeChoiceList();
   void choiceChanged(QListWidgetItem* item);
   void intervalChanged(int value);
