@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "services/desktop.h"
+#include "services/folder_chooser.h"
+#include "services/program_starter.h"
 #include "services/prompt.h"
 
 namespace testsupport {
@@ -46,6 +48,31 @@ class RecordingDesktop : public Desktop {
     return true;
   }
   std::vector<std::string> opened;
+};
+
+// Keeps the programs the program would start, and answers with `error` (0: started).
+class RecordingStarter : public ProgramStarter {
+ public:
+  int Start(const std::vector<std::string>& arguments, const std::string& folder) override {
+    started.push_back(arguments);
+    folders.push_back(folder);
+    return error;
+  }
+  std::vector<std::vector<std::string>> started;
+  std::vector<std::string> folders;
+  int error = 0;
+};
+
+// Answers every folder question with `answer` (empty: cancelled) and keeps the caption and the
+// start folder of each.
+class AnsweringFolderChooser : public FolderChooser {
+ public:
+  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
+    asked.push_back({caption, start});
+    return answer;
+  }
+  std::string answer;
+  std::vector<std::pair<std::string, std::string>> asked;
 };
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include "ostrak.h"
 #include "services/action_walk.h"
 #include "support/hand_made_game.h"
+#include "support/offscreen_application.h"
 #include "views/action_strip_delegate.h"
 #include "views/action_strip_model.h"
 #include "views/action_strip_view.h"
@@ -59,14 +60,7 @@ void Click(LineListView& list, int row) {
 
 class AnalysisViewsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "views_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 };
 
 // A game with three players, chat and leaves.

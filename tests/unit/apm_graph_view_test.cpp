@@ -32,6 +32,7 @@
 #include "services/replay_context.h"
 #include "support/corpus.h"
 #include "support/hand_made_game.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 #include "views/line_list_view.h"
@@ -89,14 +90,7 @@ QStringList Lines(const LineListView& list) {
 
 class ApmGraphViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "graph_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     view_.resize(900, 600);

@@ -17,6 +17,7 @@
 #include "services/folder_chooser.h"
 #include "services/replay_context.h"
 #include "support/collection_fixture.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/sample_replay.h"
 #include "support/scoped_env.h"
@@ -24,30 +25,15 @@
 
 namespace {
 
+using testsupport::AnsweringFolderChooser;
+
 using testsupport::RecordingPrompter;
 using testsupport::TempDir;
 
 // Answers the folder question with a folder of the test, and keeps what was asked.
-class AnsweringFolderChooser : public FolderChooser {
- public:
-  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
-    asked.push_back({caption, start});
-    return answer;
-  }
-  std::string answer;
-  std::vector<std::pair<std::string, std::string>> asked;
-};
-
 class CollectionImportWidgetTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "collection_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     main_.Property = std::make_shared<QUORVEL_PROPERTY>();

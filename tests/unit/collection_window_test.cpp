@@ -24,10 +24,13 @@
 #include "services/program_starter.h"
 #include "services/replay_context.h"
 #include "support/collection_fixture.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testsupport::RecordingStarter;
 
 using testsupport::GameSlot;
 using testsupport::ParsedGame;
@@ -35,15 +38,6 @@ using testsupport::RawDatabase;
 using testsupport::RecordingDesktop;
 using testsupport::RecordingPrompter;
 using testsupport::TempDir;
-
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string&) override {
-    started.push_back(arguments);
-    return 0;
-  }
-  std::vector<std::vector<std::string>> started;
-};
 
 class NoFolderChooser : public FolderChooser {
  public:
@@ -90,14 +84,7 @@ QAction* FindAction(QMenu* menu, const QString& text) {
 
 class CollectionWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "collection_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     main_.Property = std::make_shared<QUORVEL_PROPERTY>();

@@ -15,6 +15,7 @@
 
 #include "favourites/favourites_model.h"
 #include "services/file_chooser.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -46,14 +47,7 @@ std::string Text(const std::string& path) {
 
 class FavouritesPanelTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "favsearch_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   std::string Folder() const { return dir_.path() + "/"; }
   std::string Shown(int row, int column) const {

@@ -9,26 +9,18 @@
 #include <functional>
 
 #include "services/program_starter.h"
+#include "support/recording_prompter.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::RecordingStarter;
+
 using testsupport::ReadText;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 using Words = std::vector<std::string>;
-
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string& folder) override {
-    started.push_back(arguments);
-    folders.push_back(folder);
-    return 0;
-  }
-  std::vector<Words> started;
-  std::vector<std::string> folders;
-};
 
 void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -35,6 +35,7 @@
 #include "services/pending_file_operation.h"
 #include "services/program_starter.h"
 #include "services/replay_context.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/sample_replay.h"
 #include "support/scoped_env.h"
@@ -42,29 +43,14 @@
 
 namespace {
 
+using testsupport::AnsweringFolderChooser;
+
+using testsupport::RecordingStarter;
+
 using testsupport::Bytes;
 using testsupport::RecordingPrompter;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
-
-class AnsweringFolderChooser : public FolderChooser {
- public:
-  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
-    asked.push_back({caption, start});
-    return answer;
-  }
-  std::string answer;
-  std::vector<std::pair<std::string, std::string>> asked;
-};
-
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string&) override {
-    started.push_back(arguments);
-    return 0;
-  }
-  std::vector<std::vector<std::string>> started;
-};
 
 // Each picture a square of its own colour, so that a painted cell tells which one it shows.
 QRgb PictureColour(int index) {
@@ -73,14 +59,7 @@ QRgb PictureColour(int index) {
 
 class FileBrowserTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "browser_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     std::filesystem::create_directories(dir_.File("program"));

@@ -11,23 +11,13 @@
 
 namespace {
 
+using testsupport::RecordingStarter;
+
 using testsupport::RecordingPrompter;
 using testsupport::TempDir;
 using Words = std::vector<std::string>;
 
 // Keeps what it is asked to start and answers with `error`.
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string& folder) override {
-    started.push_back(arguments);
-    folders.push_back(folder);
-    return error;
-  }
-  std::vector<Words> started;
-  std::vector<std::string> folders;
-  int error = 0;
-};
-
 class GameLauncherTest : public ::testing::Test {
  protected:
   GameLauncherTest() {

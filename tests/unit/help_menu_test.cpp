@@ -14,23 +14,13 @@
 
 namespace {
 
+using testsupport::RecordingStarter;
+
 namespace fs = std::filesystem;
 using testsupport::RecordingDesktop;
 using testsupport::RecordingPrompter;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
-
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string& folder) override {
-    started.push_back(arguments);
-    folders.push_back(folder);
-    return error;
-  }
-  std::vector<std::vector<std::string>> started;
-  std::vector<std::string> folders;
-  int error = 0;
-};
 
 TEST(HelpMenu, AMissingHelpPageIsToldAndNothingOpens) {
   TempDir dir;

@@ -40,6 +40,7 @@
 #include "support/corpus.h"
 #include "support/map_writer.h"
 #include "support/mpq_writer.h"
+#include "support/offscreen_application.h"
 #include "support/program_run.h"
 #include "support/recording_prompter.h"
 #include "support/sample_replay.h"
@@ -65,20 +66,11 @@ using testsupport::WriteMpq;
 
 const fs::path kBuiltProgram = QUORVEL_PROGRAM_DIR;
 
-void StartApplication() {
-  if (qApp != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 // A program folder of the test's own: the built program's files linked in, its own
 // configuration, registry and log.
 class MainWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { StartApplication(); }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   MainWindowTest()
       : program_("QUORVEL_PROGRAM_DIR", dir_.File("program").c_str()),
@@ -507,7 +499,7 @@ TEST(SingleInstance, ASecondCopyIsRefused) {
   TempDir dir;
   const ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().c_str());
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
-  StartApplication();
+  testsupport::StartOffscreenApplication();
   std::unique_ptr<QLockFile> first = TakeInstanceLock();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TakeInstanceLock(), nullptr);

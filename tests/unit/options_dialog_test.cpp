@@ -40,11 +40,16 @@
 #include "services/replay_context.h"
 #include "settings/configuration.h"
 #include "support/collection_fixture.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testsupport::AnsweringFolderChooser;
+
+using testsupport::RecordingStarter;
 
 using testsupport::ReadText;
 using testsupport::RecordingPrompter;
@@ -57,16 +62,6 @@ void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class AnsweringFolderChooser : public FolderChooser {
- public:
-  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
-    asked.push_back({caption, start});
-    return answer;
-  }
-  std::string answer;
-  std::vector<std::pair<std::string, std::string>> asked;
-};
-
 class AnsweringColourChooser : public ColourChooser {
  public:
   std::optional<uint32_t> ChooseColour(const std::string& caption, uint32_t current) override {
@@ -75,15 +70,6 @@ class AnsweringColourChooser : public ColourChooser {
   }
   std::optional<uint32_t> answer;
   std::vector<std::pair<std::string, uint32_t>> asked;
-};
-
-class RecordingStarter : public ProgramStarter {
- public:
-  int Start(const std::vector<std::string>& arguments, const std::string&) override {
-    started.push_back(arguments);
-    return 0;
-  }
-  std::vector<std::vector<std::string>> started;
 };
 
 // The twelve curves as the graph keeps them.
@@ -95,14 +81,7 @@ struct FakeGraph {
 
 class OptionsDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "options_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   OptionsDialogTest() {
     std::filesystem::create_directories(dir_.File("program"));

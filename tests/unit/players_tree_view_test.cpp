@@ -12,6 +12,7 @@
 #include "services/action_walk.h"
 #include "services/players_tree.h"
 #include "support/hand_made_game.h"
+#include "support/offscreen_application.h"
 #include "tree/players_tree_delegate.h"
 #include "tree/players_tree_view.h"
 
@@ -41,14 +42,7 @@ const QColor kFootmanIcon(10, 200, 30);
 
 class PlayersTreeViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tree_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     game_.Player(1, "Alder").Player(2, "Brisk", 1).Player(3, "Watcher", 12);

@@ -32,6 +32,7 @@
 #include "rename/mass_rename_page.h"
 #include "rename/single_rename_panel.h"
 #include "rename/token_menu.h"
+#include "support/offscreen_application.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ std::map<std::string, Bytes> FilesOf(const std::string& folder) {
 
 class RenameWidgetsTest : public testsupport::ServicesTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "rename_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   // Writes the sample replay to `name` in the folder "replays" and returns the folder.
   std::string WriteSample(const std::string& name) const {

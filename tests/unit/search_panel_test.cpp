@@ -19,32 +19,19 @@
 #include "search/search_label.h"
 #include "search/search_result_model.h"
 #include "services/folder_chooser.h"
+#include "support/offscreen_application.h"
+#include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using testsupport::TempDir;
+using testsupport::AnsweringFolderChooser;
 
-class AnsweringFolderChooser : public FolderChooser {
- public:
-  std::string ChooseFolder(const std::string& caption, const std::string& start) override {
-    asked.push_back({caption, start});
-    return answer;
-  }
-  std::string answer;
-  std::vector<std::pair<std::string, std::string>> asked;
-};
+using testsupport::TempDir;
 
 class SearchPanelTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (qApp != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "favsearch_gui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::StartOffscreenApplication(); }
 
   void SetUp() override {
     for (const char* folder : {"R/Old", "R/Other/Deep", "R/vs.w3g"})
