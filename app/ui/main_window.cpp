@@ -31,6 +31,7 @@
 #include "dialogs/ok_bottom_dlg.h"
 #include "dialogs/side_frame.h"
 #include "favourites/favourites_panel.h"
+#include "file_name_text.h"
 #include "gamedata/log.h"
 #include "gamedata/mpq_data_reader.h"
 #include "graph/apm_graph_view.h"
@@ -109,13 +110,6 @@ constexpr PictureFile kPictures[kPictureCount] = {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// A file path for display only: the bytes in the system's file name encoding. Files are always
-// opened by the bytes themselves; a name that is not valid in that encoding would not come back
-// from this text.
-QString DisplayPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // The skin's files are small; a larger file under their names is not read whole.
@@ -624,7 +618,7 @@ void TForm1::RunStartArgument() {
     browser_->selectFile(parts.name);
     if (!quickView_) ShowMinimap();
   }
-  setWindowTitle(DisplayPath(request.replayPath));
+  setWindowTitle(FileNameText(request.replayPath));
 }
 
 void TForm1::CreateBrowser() {
@@ -888,7 +882,7 @@ bool TForm1::Analyse(const std::string& path) {
   pingWindow_->Clear();
   graphView_->clearTexts();
   mapWarning_->hide();
-  setWindowTitle(DisplayPath(path));
+  setWindowTitle(FileNameText(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
 
   const auto finish = [&](bool unlock) {
@@ -1032,7 +1026,7 @@ void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {
   generalGrid_->setRowCount(0);
   if (rows.empty()) return;
   // The first row is the grid's fixed row: the replay's file name.
-  generalGrid_->setHorizontalHeaderLabels({tr(rows[0].key.c_str()), DisplayPath(rows[0].value)});
+  generalGrid_->setHorizontalHeaderLabels({tr(rows[0].key.c_str()), FileNameText(rows[0].value)});
   generalGrid_->setRowCount(static_cast<int>(rows.size()) - 1);
   for (size_t i = 1; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) - 1;

@@ -25,6 +25,7 @@
 #include "drive_item_delegate.h"
 #include "file_grid_model.h"
 #include "file_marker_delegate.h"
+#include "file_name_text.h"
 #include "gamedata/dir_list.h"
 #include "gamedata/errors.h"
 #include "grid_hint.h"
@@ -44,14 +45,6 @@ constexpr int kColumnWidths[FileGridModel::kColumnCount] = {14, 155, 45, 64};
 constexpr int kDrivesDropDown = 14;
 constexpr char kMapWarningHint[] =
     "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.";
-
-QString DisplayPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string PathBytes(const QString& text) {
-  return QFile::encodeName(text).toStdString();
-}
 
 }  // namespace
 
@@ -350,7 +343,7 @@ void FileBrowser::fillGrid() {
   if (previous >= 0 && model_->rowCount() > 0) {
     grid_->selectRow(std::min(previous, model_->rowCount() - 1));
   }
-  emit folderRefreshed(DisplayPath(dirList_->Path));
+  emit folderRefreshed(FileNameText(dirList_->Path));
 }
 
 void FileBrowser::refresh() {
@@ -378,7 +371,7 @@ void FileBrowser::setDrives(std::vector<DriveEntry> entries) {
   driveEntries_ = std::move(entries);
   drives_->clear();
   for (const DriveEntry& entry : driveEntries_) {
-    drives_->addItem(DisplayPath(entry.Text));
+    drives_->addItem(FileNameText(entry.Text));
     const QPixmap picture = host_.picture ? host_.picture(entry.Picture) : QPixmap();
     if (!picture.isNull()) {
       drives_->setItemData(drives_->count() - 1, DriveItemDelegate::WithoutRed(picture),
@@ -586,7 +579,7 @@ void FileBrowser::showNewFolderPanel() {
 void FileBrowser::createNewFolder() {
   if (!dirList_) return;
   newFolderPanel_->hide();
-  if (!CreateFolderIn(currentFolder(), PathBytes(newFolderName_->text()))) {
+  if (!CreateFolderIn(currentFolder(), FileNameBytes(newFolderName_->text()))) {
     PromptRequest request;
     request.text = kFolderNotCreatedText;
     request.caption = kFolderNotCreatedCaption;
@@ -617,7 +610,7 @@ void FileBrowser::goToMyFolder() {
   if (property.My_Folder == "NULL") {
     if (host_.folderChooser == nullptr) return;
     const std::string desktop =
-        PathBytes(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        FileNameBytes(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const std::string chosen =
         host_.folderChooser->ChooseFolder(tr("Моя папка").toStdString(), desktop);
     if (chosen.empty()) return;
@@ -630,7 +623,7 @@ void FileBrowser::goToMyFolder() {
 
 void FileBrowser::quickSearchChanged(const QString& text) {
   if (!dirList_) return;
-  relist([&] { dirList_->SetMask(QuickSearchMask(PathBytes(text)).c_str()); });
+  relist([&] { dirList_->SetMask(QuickSearchMask(FileNameBytes(text)).c_str()); });
 }
 
 void FileBrowser::placePanel(QWidget* panel) {

@@ -8,19 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "file_name_text.h"
 #include "services/folder_chooser.h"
-
-namespace {
-
-QString FromBytes(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string ToBytes(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 CollectionImportWidget::CollectionImportWidget(CReplayLibrary& library, TQuorvel_Is_Here& main,
                                                FolderChooser& chooser, QWidget* parent)
@@ -50,7 +39,7 @@ CollectionImportWidget::CollectionImportWidget(CReplayLibrary& library, TQuorvel
   CollectionImport::Callbacks callbacks;
   callbacks.status = [this](const std::string& text) {
     // The folder being walked, or a text of the import.
-    const QString shown = FromBytes(text);
+    const QString shown = FileNameText(text);
     statusLabel_->setText(shown);
     statusLabel_->setToolTip(shown);
   };
@@ -68,13 +57,13 @@ void CollectionImportWidget::setFolder(const QString& folder) {
 
 void CollectionImportWidget::chooseFolder() {
   const std::string chosen = chooser_.ChooseFolder(
-      tr("Путь к локальной папке для поиска").toStdString(), ToBytes(folderField_->text()));
-  if (!chosen.empty()) folderField_->setText(FromBytes(chosen));
+      tr("Путь к локальной папке для поиска").toStdString(), FileNameBytes(folderField_->text()));
+  if (!chosen.empty()) folderField_->setText(FileNameText(chosen));
 }
 
 void CollectionImportWidget::startImport() {
   if (import_.IsRunning()) return;
-  const std::string folder = ToBytes(folderField_->text());
+  const std::string folder = FileNameBytes(folderField_->text());
   if (!folder.empty()) {
     startButton_->setEnabled(false);
     stopButton_->setEnabled(true);

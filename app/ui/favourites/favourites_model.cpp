@@ -1,14 +1,7 @@
 #include "favourites_model.h"
+#include "file_name_text.h"
 
 #include <QFile>
-
-namespace {
-
-QString FromBytes(const std::string& text) {
-  return QFile::decodeName(QByteArray::fromStdString(text));
-}
-
-}  // namespace
 
 FavouritesModel::FavouritesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -25,9 +18,9 @@ QVariant FavouritesModel::data(const QModelIndex& index, int role) const {
   const Favourite& entry = list_.at(static_cast<size_t>(index.row()));
   switch (role) {
     case Qt::DisplayRole:
-      return FromBytes(index.column() == NameColumn ? entry.Name : entry.Folder);
+      return FileNameText(index.column() == NameColumn ? entry.Name : entry.Folder);
     case Qt::ToolTipRole:
-      return FromBytes(entry.Path());
+      return FileNameText(entry.Path());
     default:
       return {};
   }

@@ -13,14 +13,11 @@
 #include <utility>
 
 #include "favourites_model.h"
+#include "file_name_text.h"
 #include "services/file_chooser.h"
 #include "services/prompt.h"
 
 namespace {
-
-QString FromBytes(const std::string& text) {
-  return QFile::decodeName(QByteArray::fromStdString(text));
-}
 
 // The widths of the name and folder columns and the height of a row.
 constexpr int kNameColumnWidth = 288;
@@ -160,7 +157,7 @@ void FavouritesPanel::saveListAs() {
   std::string path = files_.ChooseFileToSave(choice);
   if (path.empty()) return;
   path = WithDefaultExtension(path, kFavouritesListExtension);
-  if (!model_->save(path)) tell(tr("Не удалось сохранить список:\n%1").arg(FromBytes(path)));
+  if (!model_->save(path)) tell(tr("Не удалось сохранить список:\n%1").arg(FileNameText(path)));
 }
 
 void FavouritesPanel::loadList() {
@@ -172,7 +169,7 @@ void FavouritesPanel::loadList() {
   const std::string path = files_.ChooseFileToOpen(choice);
   if (path.empty()) return;
   if (model_->load(path) != FavouritesLoad::Loaded)
-    tell(tr("Не удалось загрузить список:\n%1").arg(FromBytes(path)));
+    tell(tr("Не удалось загрузить список:\n%1").arg(FileNameText(path)));
 }
 
 int FavouritesPanel::selectedRow() const {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "collection/collection_import_widget.h"
+#include "file_name_text.h"
 #include "services/collection/replay_library.h"
 #include "settings/configuration.h"
 
@@ -68,17 +69,14 @@ CollectionPage::~CollectionPage() = default;
 
 void CollectionPage::load(const QUORVEL_PROPERTY& property) {
   loadedFolder_ = property.Collection_Folder;
-  importWidget_->setFolder(QFile::decodeName(QByteArray::fromStdString(loadedFolder_)));
+  importWidget_->setFolder(FileNameText(loadedFolder_));
   useCollection_->setChecked(property.UseCollection);
   autoAdd_->setChecked(property.AutoAddInCollection);
 }
 
 void CollectionPage::save(QUORVEL_PROPERTY& property) const {
   // The folder's bytes as they were loaded while the text shows them unchanged.
-  const QString folder = importWidget_->folder();
-  property.Collection_Folder = folder == QFile::decodeName(QByteArray::fromStdString(loadedFolder_))
-                                   ? loadedFolder_
-                                   : QFile::encodeName(folder).toStdString();
+  property.Collection_Folder = EditedFileName(importWidget_->folder(), loadedFolder_);
   property.UseCollection = useCollection_->isChecked();
   property.AutoAddInCollection = autoAdd_->isChecked();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "file_name_text.h"
 #include "services/folder_chooser.h"
 
 FolderField::FolderField(const QString& caption, FolderChooser& chooser, QWidget* parent)
@@ -23,12 +24,11 @@ FolderField::FolderField(const QString& caption, FolderChooser& chooser, QWidget
 
 void FolderField::setPath(const std::string& path) {
   path_ = path;
-  edit_->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+  edit_->setText(FileNameText(path));
 }
 
 std::string FolderField::path() const {
-  if (edit_->text() == QFile::decodeName(QByteArray::fromStdString(path_))) return path_;
-  return QFile::encodeName(edit_->text()).toStdString();
+  return EditedFileName(edit_->text(), path_);
 }
 
 void FolderField::choose() {

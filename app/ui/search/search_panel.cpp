@@ -13,23 +13,12 @@
 #include <QToolButton>
 #include <utility>
 
+#include "file_name_text.h"
 #include "search_label.h"
 #include "search_result_model.h"
 #include "services/file_finder.h"
 #include "services/folder_chooser.h"
 #include "services/replay_search.h"
-
-namespace {
-
-QString FromBytes(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string ToBytes(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 SearchPanel::SearchPanel(FolderChooser& folders, Callbacks callbacks, QWidget* parent)
     : QWidget(parent, Qt::Tool),
@@ -90,7 +79,7 @@ FinderLabel& SearchPanel::finderLabel() {
 }
 
 void SearchPanel::open(const std::string& folder) {
-  folderField_->setText(FromBytes(folder));
+  folderField_->setText(FileNameText(folder));
   show();
   raise();
   activateWindow();
@@ -113,11 +102,11 @@ void SearchPanel::startSearch() {
 
   // An empty folder field names no folder (the finder would take the current folder, and the
   // results would be paths relative to it).
-  const std::string folder = ToBytes(folderField_->text());
+  const std::string folder = FileNameBytes(folderField_->text());
   std::vector<FileRecord> found;
   if (!folder.empty())
-    found =
-        FindFiles(folder, ReplaySearchMask(ToBytes(text)), *statusLabel_, subFolders_->isChecked());
+    found = FindFiles(folder, ReplaySearchMask(FileNameBytes(text)), *statusLabel_,
+                      subFolders_->isChecked());
 
   const int count = static_cast<int>(found.size());
   results_->setRecords(std::move(found));
@@ -134,8 +123,8 @@ void SearchPanel::stopSearch() {
 
 void SearchPanel::chooseFolder() {
   const std::string chosen =
-      folders_.ChooseFolder(tr("Где ищем:").toStdString(), ToBytes(folderField_->text()));
-  if (!chosen.empty()) folderField_->setText(FromBytes(chosen));
+      folders_.ChooseFolder(tr("Где ищем:").toStdString(), FileNameBytes(folderField_->text()));
+  if (!chosen.empty()) folderField_->setText(FileNameText(chosen));
 }
 
 void SearchPanel::openResult(int line) {
