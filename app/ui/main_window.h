@@ -158,6 +158,8 @@ class TForm1 : public QMainWindow {
   // with AutoSaveMode on).
   void ShowAtStart();
   bool startsInTray() const { return startInTray_; }
+  // The system information of the log and the about box (empty when the log is off).
+  const std::string& systemInformation() const { return systemInformation_; }
   FavouritesPanel* favourites() const { return favourites_; }
   SearchPanel* searchPanel() const { return searchPanel_; }
   // The timer that saves the game's last replay every second.

@@ -34,6 +34,7 @@
 #include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
+#include "services/help_menu.h"
 #include "services/players_tree.h"
 #include "services/trash.h"
 #include "single_instance.h"
@@ -772,7 +773,15 @@ TEST_F(MainWindowTest, F1WithoutTheHelpFolderSaysSoAndTheAboutBoxNamesTheProgram
   ASSERT_EQ(prompter_.asked.size(), 2u);
   EXPECT_EQ(prompter_.asked[1].caption, "О программе");
   EXPECT_EQ(prompter_.asked[1].icon, PromptIcon::Information);
-  EXPECT_EQ(prompter_.asked[1].text.rfind("Quorvel 1.2", 0), 0u);
+  EXPECT_EQ(prompter_.asked[1].text, AboutText(window->systemInformation()));
+  EXPECT_NE(window->systemInformation(), "");
+
+  // With logging off there is no system information: the box ends with the credits.
+  SetKey("parser_log", "0");
+  auto quiet = Start();
+  EXPECT_EQ(quiet->systemInformation(), "");
+  MainMenuBar::Find(quiet->menus()->helpMenu(), "О программе")->trigger();
+  EXPECT_EQ(prompter_.asked.back().text, AboutText(""));
 }
 
 TEST_F(MainWindowTest, TheQuickViewItemAndTheCheckBoxShowTheSameMode) {
@@ -831,6 +840,11 @@ TEST_F(MainWindowTest, TheMapWarningDialogStopsComingOnceItsBoxIsTicked) {
   window.reset();
   EXPECT_NE(testsupport::ReadText((Program() / "Quorvel.ini").string()).find("ShowWarningDialog=0"),
             std::string::npos);
+  // The next start keeps it off.
+  auto next = Start();
+  next->Analyse(dir_.Write("third.w3g", testsupport::SampleReplay()));
+  EXPECT_TRUE(next->mapWarning()->isVisibleTo(next.get()));
+  EXPECT_FALSE(next->warningDialog()->isVisible());
 }
 
 TEST_F(MainWindowTest, TheMinimapPingStatisticsListTheLastAnalysis) {
