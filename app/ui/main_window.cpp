@@ -161,9 +161,11 @@ TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
 
 TForm1::~TForm1() {
   if (started_) FormDestroy();
-  // The collection window works on the library: it goes first.
+  // The collection window and the options work on the library: they go first.
   delete collectionWindow_;
   collectionWindow_ = nullptr;
+  delete options_;
+  options_ = nullptr;
 }
 
 void TForm1::setSeams(const Seams& seams) {

@@ -90,8 +90,9 @@ class TForm1 : public QMainWindow {
   // The shutdown: configuration written back, the held result released, the parser unloaded.
   void FormDestroy();
 
-  // Where the window starts programs, asks for folders and trashes files: the window's own
-  // unless a test gives others (before FormCreate; a null member keeps the window's own).
+  // Where the window starts programs, asks for folders and files and trashes files: the window's
+  // own unless a test gives others (before FormCreate; a null member keeps the window's own). The
+  // graph page, made with the window, keeps the window's own file dialog.
   struct Seams {
     ProgramStarter* starter = nullptr;
     FolderChooser* chooser = nullptr;
