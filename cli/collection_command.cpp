@@ -10,6 +10,7 @@
 #include "json_output.h"
 #include "platform/program_dir.h"
 #include "services/collection/collection_import.h"
+#include "services/collection/collection_view.h"
 #include "services/collection/replay_library.h"
 #include "services/replay_context.h"
 
@@ -80,13 +81,6 @@ std::string DateText(int32_t dayNumber) {
   return text;
 }
 
-// Blanks at both ends go, as the collection window trims what is typed.
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 Json ReplayRecord(const CReplayLibrary& library, const ReplayEntry& entry) {
   Json record = Json::object();
   record["id"] = entry.ReplayID;
@@ -133,15 +127,15 @@ bool ParseSearch(const std::vector<const char*>& arguments, size_t first,
     std::string value;
     if (!OptionValue(arguments, i, value)) return false;
     if (option == "--file") {
-      criteria.FileName = Trimmed(value);
+      criteria.FileName = TrimmedFilterText(value);
     } else if (option == "--map") {
-      criteria.MapName = Trimmed(value);
+      criteria.MapName = TrimmedFilterText(value);
     } else if (option == "--player") {
-      criteria.Nickname = Trimmed(value);
+      criteria.Nickname = TrimmedFilterText(value);
     } else if (option == "--version") {
-      criteria.Version = Trimmed(value);
+      criteria.Version = TrimmedFilterText(value);
     } else if (option == "--comment") {
-      criteria.Comment = Trimmed(value);
+      criteria.Comment = TrimmedFilterText(value);
     } else if (option == "--rating") {
       char* end = nullptr;
       const long rating = std::strtol(value.c_str(), &end, 10);

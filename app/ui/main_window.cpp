@@ -801,21 +801,18 @@ QAction* TForm1::addToCollectionAction() const {
   return browser_ != nullptr ? browser_->addToCollectionAction() : nullptr;
 }
 
-void TForm1::AddToCollection(const std::string& path) {
+bool TForm1::CanCollect(const std::string& path) const {
   const TQuorvel_Is_Here& context = *context_;
-  // The file list's menu analyses its replay first: the one shown is the one chosen.
-  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath != path) {
-    return;
-  }
-  library_->AddToCollection(context);
+  // The file list analyses its replay first: the one shown is the one chosen.
+  return library_ && context.IsParsed && context.Info != nullptr && context.ReplayPath == path;
+}
+
+void TForm1::AddToCollection(const std::string& path) {
+  if (CanCollect(path)) library_->AddToCollection(*context_);
 }
 
 void TForm1::AddAnalysedToCollection(const std::string& path) {
-  const TQuorvel_Is_Here& context = *context_;
-  if (!library_ || !context.IsParsed || context.Info == nullptr || context.ReplayPath != path) {
-    return;
-  }
-  library_->AddAnalysedReplay(context);
+  if (CanCollect(path)) library_->AddAnalysedReplay(*context_);
 }
 
 void TForm1::FormDestroy() {

@@ -188,6 +188,8 @@ class TForm1 : public QMainWindow {
   void BuildMenus();
   void OpenCollection();
   void StartReplayCare();
+  // Whether the collection is open and the replay shown is the file `path`.
+  bool CanCollect(const std::string& path) const;
   void CreateBrowser();
   void CreatePanels();
   void CentrePanels();

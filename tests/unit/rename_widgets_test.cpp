@@ -32,6 +32,7 @@
 #include "rename/mass_rename_page.h"
 #include "rename/single_rename_panel.h"
 #include "rename/token_menu.h"
+#include "services/naming_template.h"
 #include "support/offscreen_application.h"
 
 namespace {
@@ -87,22 +88,11 @@ class RenameWidgetsTest : public testsupport::ServicesTest {
 // ----- the token menu -----
 
 TEST_F(RenameWidgetsTest, EveryTokenItemAppendsItsTokenToTheField) {
-  const std::vector<std::pair<std::string, std::string>> items = {
-      {"Список игроков", "{Players}"},
-      {"Версия игры", "{Version}"},
-      {"Имя файла", "{FileName}"},
-      {"Имя карты", "{Map}"},
-      {"Название игры", "{GameName}"},
-      {"Тип игры", "{Type}"},
-      {"Создатель карты", "{Creater}"},
-      {"Продолжительность игры", "{TimeOfGame}"},
-      {"Число игроков", "{NumOfPlayer}"},
-      {"Дата", "{Date}"},
-      {"Дата:День", "{Day}"},
-      {"Дата:Месяц", "{Month}"},
-      {"Дата:Год", "{Year}"},
-      {"Дата:Год (две цифры)", "{YearShort}"},
-  };
+  // The captions and tokens of the template service, whose texts its own tests check.
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const TokenMenuItem& item : TokenMenuItems())
+    items.emplace_back(item.caption, item.token);
+  ASSERT_EQ(items.size(), 14u);
   TokenMenu menu;
   QLineEdit field;
   menu.attachTo(&field);

@@ -25,7 +25,9 @@ bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string Trimmed(const std::string& text) {
+}  // namespace
+
+std::string TrimmedFilterText(const std::string& text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsBlank(text[begin]))
@@ -34,8 +36,6 @@ std::string Trimmed(const std::string& text) {
     --end;
   return text.substr(begin, end - begin);
 }
-
-}  // namespace
 
 int ItemHeightOf(CollectionViewMode mode) {
   switch (mode) {
@@ -107,11 +107,11 @@ TSearchCriteries CriteriaOfFilter(const CollectionFilter& filter) {
   // The race flags of the race box's items.
   constexpr std::array<int32_t, 5> kRaceFlags = {0, 0x02, 0x01, 0x08, 0x04};
   TSearchCriteries criteria;
-  criteria.FileName = Trimmed(filter.fileName);
-  criteria.MapName = Trimmed(filter.mapName);
-  criteria.Version = Trimmed(filter.version);
-  criteria.Nickname = Trimmed(filter.nickname);
-  criteria.Comment = Trimmed(filter.comment);
+  criteria.FileName = TrimmedFilterText(filter.fileName);
+  criteria.MapName = TrimmedFilterText(filter.mapName);
+  criteria.Version = TrimmedFilterText(filter.version);
+  criteria.Nickname = TrimmedFilterText(filter.nickname);
+  criteria.Comment = TrimmedFilterText(filter.comment);
   if (filter.ratingIndex > 0 && filter.ratingIndex < static_cast<int>(std::size(kFilterRatings))) {
     criteria.Rating = std::atoi(kFilterRatings[filter.ratingIndex]);
   }

@@ -67,6 +67,10 @@ inline constexpr const char* kFilterRaces[] = {"Любая раса", "Орда"
                                                "Ночные эльфы"};
 inline constexpr const char* kFilterRatings[] = {"Любая", "5", "4", "3", "2", "1"};
 
+// A typed text without the blanks (spaces, tabs, control bytes) at its ends, as the filter takes
+// it.
+std::string TrimmedFilterText(const std::string& text);
+
 // The search of a filter: each text without its leading and trailing blanks, the rating of the
 // chosen item, the race flag of the chosen race; the length and date criteria stay unset.
 TSearchCriteries CriteriaOfFilter(const CollectionFilter& filter);

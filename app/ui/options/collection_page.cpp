@@ -18,6 +18,15 @@ std::string Text(const QString& text) {
   return text.toStdString();
 }
 
+// A message of the page: the program's title and an information icon.
+void Inform(Prompter& prompter, const QString& text) {
+  PromptRequest request;
+  request.text = Text(text);
+  request.caption = kProgramTitle;
+  request.icon = PromptIcon::Information;
+  prompter.Ask(request);
+}
+
 }  // namespace
 
 CollectionPage::CollectionPage(CReplayLibrary* library, bool useAtStart, TQuorvel_Is_Here& main,
@@ -83,11 +92,7 @@ void CollectionPage::save(QUORVEL_PROPERTY& property) const {
 
 void CollectionPage::useClicked(bool checked) {
   if (!offAtStart_ || !checked) return;
-  PromptRequest request;
-  request.text = Text(tr("Коллекция включена. Для активации необходимо перезапустить программу"));
-  request.caption = kProgramTitle;
-  request.icon = PromptIcon::Information;
-  prompter_.Ask(request);
+  Inform(prompter_, tr("Коллекция включена. Для активации необходимо перезапустить программу"));
 }
 
 void CollectionPage::removeMissing() {
@@ -95,11 +100,7 @@ void CollectionPage::removeMissing() {
   // A failure was told by the library; the success message would be false.
   if (!library_->RemoveMissing()) return;
   emit collectionChanged();
-  PromptRequest request;
-  request.text = Text(tr("База очищена"));
-  request.caption = kProgramTitle;
-  request.icon = PromptIcon::Information;
-  prompter_.Ask(request);
+  Inform(prompter_, tr("База очищена"));
 }
 
 void CollectionPage::clearAll() {
@@ -113,9 +114,5 @@ void CollectionPage::clearAll() {
   if (prompter_.Ask(question) != PromptAnswer::Yes) return;
   if (!library_->ClearAll()) return;
   emit collectionChanged();
-  PromptRequest done;
-  done.text = Text(tr("Все записи удалены!"));
-  done.caption = kProgramTitle;
-  done.icon = PromptIcon::Information;
-  prompter_.Ask(done);
+  Inform(prompter_, tr("Все записи удалены!"));
 }
