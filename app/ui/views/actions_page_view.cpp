@@ -1,5 +1,6 @@
 #include "views/actions_page_view.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,17 +9,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "services/analysis_export.h"
 #include "views/line_list_view.h"
 
 ActionsPageView::ActionsPageView(QWidget* parent) : QWidget(parent) {
   setObjectName("actionsPage");
   list_ = new LineListView(this);
   list_->setObjectName("actionsList");
+  // The library lines its texts up in columns of spaces.
+  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
   const auto button = [this](const char* text, const char* name, ActionPageTurn pageTurn) {
     auto* pushButton = new QPushButton(QString::fromUtf8(text), this);
     pushButton->setObjectName(name);
-    pushButton->setFixedWidth(32);
+    // Narrow, but never narrower than the caption.
+    pushButton->setFixedWidth(std::max(32, pushButton->sizeHint().width()));
     connect(pushButton, &QPushButton::clicked, this, [this, pageTurn] { turn(pageTurn); });
     return pushButton;
   };
@@ -34,7 +39,7 @@ ActionsPageView::ActionsPageView(QWidget* parent) : QWidget(parent) {
   saveButton_ =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
   saveButton_->setObjectName("saveActions");
-  saveButton_->setToolTip(tr("Сохранить все действия в отдельный текстовый файл."));
+  saveButton_->setToolTip(tr(kSaveActionsHint));
   connect(saveButton_, &QPushButton::clicked, this, &ActionsPageView::saveRequested);
 
   auto* bar = new QHBoxLayout;
