@@ -66,8 +66,8 @@ enum class OpenKind { Quick, Full };
 
 bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   // The gate: a file that does not inflate completely never reaches the library. Only the
-  // header values of the reader are taken; its data is released at once.
-  const StandaloneReadResult gate = ReadReplayFile(path);
+  // header values of the reader are taken; the inflated data is not kept.
+  const StandaloneReadResult gate = CheckReplayFile(path);
   if (!gate.replay) {
     Tell(context, kReplayUnreadableText);
     return false;

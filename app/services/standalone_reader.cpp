@@ -89,6 +89,8 @@ class File {
 
 struct Reader {
   bool quiet = false;
+  // False: every block is inflated into one scratch buffer and the data is not kept.
+  bool keepData = true;
   StandaloneReadResult result;
 
   StandaloneReadResult Fail(std::string report) {
@@ -170,10 +172,12 @@ struct Reader {
                   " bytes, more than its blocks can hold\n");
     }
     try {
-      replay.Data.assign(decompressedSize, 0);
+      if (keepData) replay.Data.assign(decompressedSize, 0);
     } catch (const std::bad_alloc&) {
       return Fail("malloc: out of memory\n");
     }
+    // Without the data, each block's output goes to one buffer of a block's size.
+    std::vector<uint8_t> scratch;
 
     z_stream stream;
     vantrel::FastInflater fast;
@@ -199,9 +203,16 @@ struct Reader {
       }
 
       const uint32_t wanted = std::min(nominal, remaining);
+      uint8_t* out = replay.Data.data() + offset;
+      if (!keepData) {
+        // Never empty: zlib tells a null output apart from a full one.
+        if (scratch.size() < std::max<size_t>(wanted, 1))
+          scratch.resize(std::max<size_t>(wanted, 1));
+        out = scratch.data();
+      }
       // The blocks the game writes take the fast way; zlib reads every other one as it always
       // did, with the same bytes and the same errors.
-      if (fast.Inflate(compressed.data(), compressedLength, replay.Data.data() + offset, wanted)) {
+      if (fast.Inflate(compressed.data(), compressedLength, out, wanted)) {
         remaining -= wanted;
         offset += wanted;
         continue;
@@ -209,7 +220,7 @@ struct Reader {
       std::memset(&stream, 0, sizeof stream);
       stream.next_in = compressed.data();
       stream.avail_in = compressedLength;
-      stream.next_out = replay.Data.data() + offset;
+      stream.next_out = out;
       stream.avail_out = wanted;
       int status = inflateInit(&stream);
       if (status != Z_OK) return Fail("Zlib Init: " + std::to_string(status) + "\n");
@@ -239,5 +250,9 @@ struct Reader {
 }  // namespace
 
 StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial, bool quiet) {
-  return Reader{quiet, {}}.Read(path, keepPartial);
+  return Reader{quiet, true, {}}.Read(path, keepPartial);
+}
+
+StandaloneReadResult CheckReplayFile(const std::string& path) {
+  return Reader{false, false, {}}.Read(path, false);
 }

@@ -29,3 +29,8 @@ struct StandaloneReadResult {
 // blocks gives what was read up to there.
 StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial = false,
                                     bool quiet = false);
+
+// Reads and inflates the replay file at `path` as ReadReplayFile does, with the same failures,
+// but keeps only the header: the replay's Data stays empty. Each block is inflated into one
+// buffer of a block's size, so a check never holds the whole game.
+StandaloneReadResult CheckReplayFile(const std::string& path);

@@ -28,6 +28,11 @@ StandaloneReadResult ReadBytes(const Bytes& file, bool keepPartial = false) {
   return ReadReplayFile(dir.Write("r.w3g", file), keepPartial);
 }
 
+StandaloneReadResult CheckBytes(const Bytes& file) {
+  TempDir dir;
+  return CheckReplayFile(dir.Write("r.w3g", file));
+}
+
 TEST(StandaloneReader, ReadsHeaderValuesAndEveryBlock) {
   const Bytes game = Game(20000);
   ReplayHeader header;
@@ -159,11 +164,42 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
     const StandaloneReadResult read = ReadBytes(c.file);
     EXPECT_EQ(read.replay, nullptr) << c.name;
     EXPECT_NE(read.report.find(c.report), std::string::npos) << c.name << ": " << read.report;
+    // The check that keeps no data refuses the same files with the same words.
+    const StandaloneReadResult check = CheckBytes(c.file);
+    EXPECT_EQ(check.replay, nullptr) << c.name;
+    EXPECT_EQ(check.report, read.report) << c.name;
   }
   TempDir dir;
   const StandaloneReadResult missing = ReadReplayFile(dir.File("missing.w3g"));
   EXPECT_EQ(missing.replay, nullptr);
   EXPECT_EQ(missing.report.rfind("open: ", 0), 0u) << missing.report;
+}
+
+TEST(StandaloneReader, TheCheckReadsEveryKindOfBlockAndKeepsOnlyTheHeader) {
+  // A stored block larger than its output, a finished stream, and a flushed block that yields
+  // less than its header says, after one that fills a whole block.
+  const Bytes game = Game(9000);
+  testsupport::Block stored{testsupport::DeflateFlushed(game, 0)};
+  stored.compressedLength = static_cast<uint32_t>(stored.compressed.size());
+  stored.decompressedLength = 9000;
+  testsupport::Block finished{testsupport::DeflateFinished(game)};
+  finished.compressedLength = static_cast<uint32_t>(finished.compressed.size());
+  finished.decompressedLength = 9000;
+  testsupport::Block shortBlock{testsupport::DeflateFlushed(Game(5000))};
+  shortBlock.compressedLength = static_cast<uint32_t>(shortBlock.compressed.size());
+  shortBlock.decompressedLength = 8192;
+  ReplayHeader header;
+  header.gameVersion = 26;
+  header.replayLength = 754321;
+  const Bytes file = WriteReplay(header, {stored, finished, shortBlock}, 18000 + 8192);
+  const StandaloneReadResult read = ReadBytes(file);
+  ASSERT_NE(read.replay, nullptr) << read.report;
+  const StandaloneReadResult check = CheckBytes(file);
+  ASSERT_NE(check.replay, nullptr) << check.report;
+  EXPECT_EQ(check.replay->GameVersion, 26u);
+  EXPECT_EQ(check.replay->ReplayLength, 754321u);
+  EXPECT_EQ(0, std::memcmp(check.replay->HeaderBytes, read.replay->HeaderBytes, 68));
+  EXPECT_TRUE(check.replay->Data.empty());
 }
 
 TEST(StandaloneReader, KeepPartialGivesWhatWasReadBeforeTheCut) {

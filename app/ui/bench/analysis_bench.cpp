@@ -10,6 +10,7 @@
 
 #include "main_window.h"
 #include "services/replay_context.h"
+#include "services/standalone_reader.h"
 #include "vantrel.h"
 
 namespace {
@@ -55,11 +56,13 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
   QApplication::processEvents();
   TQuorvel_Is_Here& main = window.context();
   int status = 0;
-  std::printf("%-48s %10s %10s %7s %9s %9s\n", "replay", "parse ms", "run ms", "ratio", "texts",
-              "peak MB");
+  std::printf("%-48s %9s %9s %9s %7s %9s %9s %9s\n", "replay", "parse ms", "gate ms", "run ms",
+              "ratio", "pages ms", "texts", "peak MB");
   for (const std::string& replay : replays) {
     double parse = 1e300;
+    double gate = 1e300;
     double run = 1e300;
+    double pages = 1e300;
     bool failed = false;
     for (int round = 0; round < runs && !failed; ++round) {
       const double ms = LibraryParse(main, replay);
@@ -69,33 +72,47 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
       }
       parse = std::min(parse, ms);
 
-      // The whole run: the analysis, then every page shown and drawn (the graph draws when its
-      // page is shown).
-      main.ReplayPath.clear();
+      // The program's own check of the file, which the run makes before the parse.
       QElapsedTimer timer;
       timer.start();
+      if (!CheckReplayFile(replay).replay) {
+        failed = true;
+        break;
+      }
+      gate = std::min(gate, Elapsed(timer));
+
+      // The run: the analysis with every view filled and the window drawn, then the graph's
+      // page shown, which draws the graph.
+      main.ReplayPath.clear();
+      window.pages()->setCurrentIndex(0);
+      timer.restart();
       if (!window.Analyse(replay)) {
         failed = true;
         break;
       }
+      window.pages()->setCurrentIndex(kGraphPage);
+      window.repaint();
+      run = std::min(run, Elapsed(timer));
 
+      // Then every page shown and drawn once, as a user going through the tabs sees them.
+      timer.restart();
       for (int page = 0; page < window.pages()->count(); ++page) {
         window.pages()->setCurrentIndex(page);
         window.repaint();
       }
       window.pages()->setCurrentIndex(0);
       QApplication::processEvents();
-      run = std::min(run, Elapsed(timer));
+      pages = std::min(pages, Elapsed(timer));
     }
     const std::string name =
         replay.size() > 48 ? "..." + replay.substr(replay.size() - 45) : replay;
     if (failed) {
-      std::printf("%-48s %10s\n", name.c_str(), "not read");
+      std::printf("%-48s %9s\n", name.c_str(), "not read");
       status = 1;
       continue;
     }
-    std::printf("%-48s %10.1f %10.1f %7.2f %9d %9.1f\n", name.c_str(), parse, run, run / parse,
-                main.ActionLineCount, PeakResidentMb());
+    std::printf("%-48s %9.1f %9.1f %9.1f %7.2f %9.1f %9d %9.1f\n", name.c_str(), parse, gate, run,
+                run / parse, pages, main.ActionLineCount, PeakResidentMb());
   }
   return status;
 }
