@@ -8,6 +8,7 @@
 #include "program_starter.h"
 #include "prompt.h"
 #include "replay_context.h"
+#include "translation.h"
 
 namespace {
 
@@ -32,7 +33,13 @@ std::string AboutText(const std::string& systemInformation) {
 
 bool OpenHelpPage(const std::string& programFolderSlash, const char* page, Prompter& prompter,
                   Desktop& desktop) {
-  const std::string path = programFolderSlash + kHelpFolderName + "/" + page;
+  std::string path = programFolderSlash + kHelpFolderName + "/" + page;
+  // The English page when the texts are English and it is there; the Russian one otherwise.
+  if (CurrentLanguage() == ProgramLanguage::English) {
+    const std::string english =
+        programFolderSlash + kHelpFolderName + "/" + kEnglishHelpFolderName + "/" + page;
+    if (PathExists(english) && !IsFolder(english)) path = english;
+  }
   if (!PathExists(path) || IsFolder(path)) {
     Tell(prompter, kHelpMissingText);
     return false;

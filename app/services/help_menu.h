@@ -12,6 +12,8 @@ struct TQuorvel_Is_Here;
 // "help" folder, web pages, the about text and the companion launcher.
 
 inline constexpr char kHelpFolderName[] = "help";
+// The English pages, inside the help folder.
+inline constexpr char kEnglishHelpFolderName[] = "en";
 inline constexpr char kHelpStartPage[] = "quorvelHelp.htm";  // "Справка" (F1)
 inline constexpr char kHelpSupportPage[] = "OpenQuorvel.htm";  // "Как помочь проекту?"
 inline constexpr char kHelpContactsPage[] = "Cont.htm";        // "Обратная связь"
@@ -39,7 +41,8 @@ inline constexpr char kAboutCaption[] = "О программе";
 std::string AboutText(const std::string& systemInformation);
 
 // Opens the help page `page` of the program folder `programFolderSlash` (ending in '/') with the
-// desktop's browser; "Файл справки не найден!" when there is no such file.
+// desktop's browser, in English when the program's texts are English and the English page is
+// there; "Файл справки не найден!" when there is no such file.
 bool OpenHelpPage(const std::string& programFolderSlash, const char* page, Prompter& prompter,
                   Desktop& desktop);
 

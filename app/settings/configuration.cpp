@@ -79,6 +79,7 @@ const Key kKeys[] = {
     {"ShowHintInFileChooser", BoolKey{&P::ShowHintInFileChooser, true}},
     {"Ladder_Host", TextKey{&P::Ladder_Host, kDefaultLadderHost}},
     {"Game_Launcher", TextKey{&P::Game_Launcher, kDefaultGameLauncher}},
+    {"Language", TextKey{&P::Language, "auto"}},
 };
 
 template <class... Ts>

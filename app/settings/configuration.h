@@ -49,6 +49,8 @@ struct QUORVEL_PROPERTY {
   // The command the game is started through: its words, then the game's War3.exe and its
   // arguments. Empty: War3.exe is started directly.
   std::string Game_Launcher;
+  // The language of the program's texts: "auto", "ru" or "en"; read at start.
+  std::string Language = "auto";
   std::shared_ptr<::IniFile> IniFile;  // the open configuration file
 };
 

@@ -1,6 +1,7 @@
 // The program: one running copy, the main window, the message loop.
 #include <QApplication>
 #include <QBuffer>
+#include <QLocale>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,11 @@
 #include "main_window.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
+#include "platform/program_dir.h"
 #include "qt_prompter.h"
 #include "services/command_line.h"
+#include "services/translation.h"
+#include "settings/configuration.h"
 #include "single_instance.h"
 
 namespace {
@@ -64,9 +68,20 @@ int main(int argc, char* argv[]) {
       unattended ? static_cast<Prompter&>(consolePrompter) : static_cast<Prompter&>(windowPrompter);
   QtDesktop desktop;
 
+  // The language is chosen before the first text is shown; it holds until the program ends.
+  const std::string programFolder = platform::ProgramDirectory();
+  const char* environment = std::getenv(kLanguageEnvironment);
+  const ProgramLanguage language = ChooseLanguage(
+      ReadLanguageSetting(programFolder + kConfigurationFileName),
+      environment != nullptr ? environment : "", QLocale::system().name().toStdString());
+  if (!InstallTranslation(language, programFolder)) {
+    std::fprintf(stderr, "quorvel: %s cannot be loaded; the texts stay Russian\n",
+                 TranslationFile(programFolder, language).c_str());
+  }
+
   const std::unique_ptr<QLockFile> lock = TakeInstanceLock();
   if (!lock) {
-    ShowMessage(prompter, "Программа уже запущена!");
+    ShowMessage(prompter, TrText("Program", "Программа уже запущена!"));
     return 0;
   }
 

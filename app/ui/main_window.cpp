@@ -696,7 +696,11 @@ bool TForm1::ShowPage(const std::string& name) {
   bool number = false;
   const int position = caption.toInt(&number);
   for (int i = 0; i < pages_->count(); ++i) {
-    if ((number && i == position) || (!number && pages_->tabText(i) == caption)) {
+    // A page is named by its number, its caption, or its Russian caption in any language.
+    const bool named =
+        pages_->tabText(i) == caption ||
+        (static_cast<size_t>(i) < std::size(kPageTitles) && caption == kPageTitles[i]);
+    if ((number && i == position) || (!number && named)) {
       pages_->setCurrentIndex(i);
       return true;
     }

@@ -183,7 +183,8 @@ TEST_F(ConfigurationTest, WritesEveryKeyInTheFileOrder) {
                                              "AutoAddInCollection",
                                              "ShowHintInFileChooser",
                                              "Ladder_Host",
-                                             "Game_Launcher"};
+                                             "Game_Launcher",
+                                             "Language"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\nReplaysFolder=AUTO\n"), std::string::npos);
 }
@@ -272,10 +273,10 @@ TEST_F(ConfigurationTest, SavingKeepsLineBreaksAndTheByteOrderMark) {
     p.SkinName = "Other";
     ASSERT_TRUE(WriteConfiguration(p)) << c.name;
     // The changed key, and the two keys the delivered file leaves out after the last key of its
-    // section (Game_Launcher; the [Templates] section follows).
+    // section (Language; the [Templates] section follows).
     std::string expected = "; mine\n" + delivered + "[Other]\nKey=1\n";
     expected.replace(expected.find("SkinName=GrayPlastic"), 20, "SkinName=Other");
-    expected.insert(expected.find('\n', expected.find("Game_Launcher=")) + 1,
+    expected.insert(expected.find('\n', expected.find("Language=")) + 1,
                     "Last_Directory=" + Game() + "/replay\nSort_Directory=" + Game() + "/replay\n");
     EXPECT_EQ(ReadText(Ini()), c.mark + withBreaks(expected, c.lineBreak)) << c.name;
     EXPECT_EQ(Read().SkinName, "Other") << c.name;

@@ -9,8 +9,8 @@ class QCheckBox;
 class QComboBox;
 struct QUORVEL_PROPERTY;
 
-// The page "Вид": the skin list, whose choice is put on the program at once, the use of skins
-// and the hints of the file chooser.
+// The page "Вид": the skin list, whose choice is put on the program at once, the use of skins,
+// the hints of the file chooser, and the language of the program's texts (from the next start).
 class ViewPage : public QWidget {
   Q_OBJECT
 
@@ -29,6 +29,7 @@ class ViewPage : public QWidget {
   QComboBox* skinList() const { return skinList_; }
   QCheckBox* useSkin() const { return useSkin_; }
   QCheckBox* showHints() const { return showHints_; }
+  QComboBox* languageList() const { return languageList_; }
 
  private:
   // Shows the skin `name` without putting it on the program.
@@ -38,4 +39,5 @@ class ViewPage : public QWidget {
   QComboBox* skinList_;
   QCheckBox* useSkin_;
   QCheckBox* showHints_;
+  QComboBox* languageList_;
 };
