@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>Дата изменения</source>
-        <translation>Date modified</translation>
+        <translation>Modified</translation>
     </message>
 </context>
 <context>
