@@ -1,5 +1,6 @@
 #include "file_properties.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "file_names.h"
@@ -31,25 +32,30 @@ const char* Mark(bool on) {
 }  // namespace
 
 std::string SizeText(uint64_t size, const std::string& decimalSeparator) {
-  std::string text = "Размер: ";
-  if (size > kMegabyte) return text + Hundredths(size, kMegabyte, decimalSeparator) + " Мб";
-  if (size > kKilobyte) return text + Hundredths(size, kKilobyte, decimalSeparator) + " Кб";
-  return text + std::to_string(size) + " байт";
+  const char* format = QT_TRANSLATE_NOOP("FileProperties", "Размер: %1 байт");
+  std::string number = std::to_string(size);
+  if (size > kMegabyte) {
+    format = QT_TRANSLATE_NOOP("FileProperties", "Размер: %1 Мб");
+    number = Hundredths(size, kMegabyte, decimalSeparator);
+  } else if (size > kKilobyte) {
+    format = QT_TRANSLATE_NOOP("FileProperties", "Размер: %1 Кб");
+    number = Hundredths(size, kKilobyte, decimalSeparator);
+  }
+  return QCoreApplication::translate("FileProperties", format)
+      .arg(QString::fromStdString(number))
+      .toStdString();
 }
 
 std::string FilePropertiesText(uint64_t size, const FileAttributes& attributes,
                                const std::string& decimalSeparator) {
-  std::string text = SizeText(size, decimalSeparator);
-  text += "\n\r\r                Атрибуты файла: \n \n";
-  text += Mark(attributes.readOnly);
-  text += "Только для чтения    ";
-  text += Mark(attributes.hidden);
-  text += "Скрытый\n";
-  text += Mark(attributes.system);
-  text += "Системный                ";
-  text += Mark(attributes.archive);
-  text += "Архивный";
-  return text;
+  // One text, so that a translation can align its columns anew.
+  return QCoreApplication::translate("FileProperties",
+                                     "%1\n\r\r                Атрибуты файла: \n \n"
+                                     "%2Только для чтения    %3Скрытый\n"
+                                     "%4Системный                %5Архивный")
+      .arg(QString::fromStdString(SizeText(size, decimalSeparator)), Mark(attributes.readOnly),
+           Mark(attributes.hidden), Mark(attributes.system), Mark(attributes.archive))
+      .toStdString();
 }
 
 std::optional<std::string> FilePropertiesText(const std::string& path,
@@ -67,7 +73,7 @@ bool ShowFileProperties(Prompter& prompter, const std::string& path) {
   if (!text) return false;
   PromptRequest box;
   box.text = *text;
-  box.caption = kFilePropertiesCaption;
+  box.caption = TrText("FileProperties", kFilePropertiesCaption);
   prompter.Ask(box);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "prompt.h"
+#include "translation.h"
 
 // The file list's "Свойства": the size and the attributes of a file in a message box.
 //
@@ -12,7 +13,8 @@
 // write to the file, "Скрытый" when its name starts with "." (the desktop's hidden files).
 // "Системный" and "Архивный" have no counterpart here and are never ticked.
 
-inline constexpr char kFilePropertiesCaption[] = "Свойства файла";
+inline constexpr char kFilePropertiesCaption[] =
+    QT_TRANSLATE_NOOP("FileProperties", "Свойства файла");
 
 struct FileAttributes {
   bool readOnly = false;

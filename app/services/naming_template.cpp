@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gamedata/replay_format.h"
+#include "translation.h"
 
 namespace {
 
@@ -13,20 +14,20 @@ constexpr char kDefaultPlayerSeparator[] = " && ";
 constexpr char kDefaultTeamSeparator[] = "-vs-";
 
 constexpr std::array<TokenMenuItem, 14> kTokenMenu = {{
-    {"Список игроков", "{Players}"},
-    {"Версия игры", "{Version}"},
-    {"Имя файла", "{FileName}"},
-    {"Имя карты", "{Map}"},
-    {"Название игры", "{GameName}"},
-    {"Тип игры", "{Type}"},
-    {"Создатель карты", "{Creater}"},
-    {"Продолжительность игры", "{TimeOfGame}"},
-    {"Число игроков", "{NumOfPlayer}"},
-    {"Дата", "{Date}"},
-    {"Дата:День", "{Day}"},
-    {"Дата:Месяц", "{Month}"},
-    {"Дата:Год", "{Year}"},
-    {"Дата:Год (две цифры)", "{YearShort}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Список игроков"), "{Players}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Версия игры"), "{Version}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Имя файла"), "{FileName}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Имя карты"), "{Map}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Название игры"), "{GameName}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Тип игры"), "{Type}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Создатель карты"), "{Creater}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Продолжительность игры"), "{TimeOfGame}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Число игроков"), "{NumOfPlayer}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Дата"), "{Date}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Дата:День"), "{Day}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Дата:Месяц"), "{Month}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Дата:Год"), "{Year}"},
+    {QT_TRANSLATE_NOOP("NamingTemplate", "Дата:Год (две цифры)"), "{YearShort}"},
 }};
 
 std::string Expand(const TQuorvel_Is_Here& context, const std::string& input,

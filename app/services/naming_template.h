@@ -53,8 +53,9 @@ uint8_t ObserverTeamOf(const TQuorvel_Is_Here& context);
 // gives "(6)StranglethornVale".
 std::string MapTitle(const std::string& mapPath);
 
-// One item of the menu that inserts tokens into a template field: its caption and the token it
-// appends (braces included) to the end of the field.
+// One item of the menu that inserts tokens into a template field: its caption (in Russian,
+// translated where it is shown in the context "NamingTemplate") and the token it appends (braces
+// included) to the end of the field.
 struct TokenMenuItem {
   const char* caption;
   const char* token;

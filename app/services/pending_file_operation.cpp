@@ -32,7 +32,7 @@ void MarkForMove(TQuorvel_Is_Here& context, const std::string& path) {
 
 FileOperationResult DeleteAfterQuestion(TQuorvel_Is_Here& context, const std::string& path) {
   PromptRequest question;
-  question.text = kDeleteQuestionText;
+  question.text = TrText("PendingFileOperation", kDeleteQuestionText);
   question.caption = kProgramTitle;
   question.icon = PromptIcon::Warning;
   question.buttons = PromptButtons::OkCancel;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "replay_context.h"
+#include "translation.h"
 
 // The copy, move and delete of the file browser. Copy and cut only mark a file (OpSource,
 // OpCode of the context); paste runs the mark into a folder and keeps it, so that a second paste
@@ -22,7 +23,8 @@ enum PendingOperationCode : int32_t {
 };
 
 // The question before a file is deleted (title "Quorvel", OK and Cancel, Cancel by default).
-inline constexpr char kDeleteQuestionText[] = "Вы действительно хотите удалить файл?";
+inline constexpr char kDeleteQuestionText[] =
+    QT_TRANSLATE_NOOP("PendingFileOperation", "Вы действительно хотите удалить файл?");
 
 enum class FileOperationStatus {
   NothingPending,  // no copy or cut was marked

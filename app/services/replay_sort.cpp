@@ -14,32 +14,39 @@
 namespace {
 
 constexpr std::array<const char*, kSortCriterionCount> kCriterionCaptions = {
-    "не сортировать",   "по дате файла",      "по текущей дате",    "по кол-ву игроков",
-    "по расе 1 игрока", "по расе 2 игрока",   "по создателю карты", "по расам",
-    "по имени карты",   "по версии WarCraft",
+    QT_TRANSLATE_NOOP("ReplaySort", "не сортировать"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по дате файла"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по текущей дате"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по кол-ву игроков"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расе 1 игрока"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расе 2 игрока"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по создателю карты"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расам"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по имени карты"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по версии WarCraft"),
 };
 
 constexpr std::array<const char*, kSortCriterionCount> kCleanerCaptions = {
-    "удалять файлы",
-    "сортировать по дате файла",
-    "сортировать по текущей дате",
-    "сортировать по кол-ву игроков",
-    "по расе 1 игрока",
-    "по расе 2 игрока",
-    "по создателю карты",
-    "по расам",
-    "по имени карты",
-    "по версии WarCraft",
+    QT_TRANSLATE_NOOP("ReplaySort", "удалять файлы"),
+    QT_TRANSLATE_NOOP("ReplaySort", "сортировать по дате файла"),
+    QT_TRANSLATE_NOOP("ReplaySort", "сортировать по текущей дате"),
+    QT_TRANSLATE_NOOP("ReplaySort", "сортировать по кол-ву игроков"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расе 1 игрока"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расе 2 игрока"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по создателю карты"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по расам"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по имени карты"),
+    QT_TRANSLATE_NOOP("ReplaySort", "по версии WarCraft"),
 };
 
 constexpr std::array<FolderSortMenuItem, 7> kFolderSortMenu = {{
-    {"По дате файла", kSortFileDate},
-    {"По расе 1 игрока", kSortFirstRace},
-    {"По числу игроков", kSortPlayerCount},
-    {"По расам", kSortRaces},
-    {"По автору карты", kSortCreator},
-    {"По имени карты", kSortMapName},
-    {"По версии WarCraft", kSortVersion},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По дате файла"), kSortFileDate},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По расе 1 игрока"), kSortFirstRace},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По числу игроков"), kSortPlayerCount},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По расам"), kSortRaces},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По автору карты"), kSortCreator},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По имени карты"), kSortMapName},
+    {QT_TRANSLATE_NOOP("ReplaySort", "По версии WarCraft"), kSortVersion},
 }};
 
 // The separators of the race line; the configured ones of the players text are not used.
@@ -138,7 +145,7 @@ std::optional<std::string> SortSubfolder(const TQuorvel_Is_Here& context, const 
       if (const std::optional<int64_t> time = FileWriteTime(path)) {
         date = Calendar::DateOfFileTime(*time);
       } else if (context.Prompts != nullptr) {
-        ShowMessage(*context.Prompts, kFileDateUnreadableText);
+        ShowMessage(*context.Prompts, TrText("ReplaySort", kFileDateUnreadableText));
       }
       name = calendar.ShortDate(date);
       break;

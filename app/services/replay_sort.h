@@ -11,6 +11,7 @@
 #include "file_finder.h"
 #include "file_names.h"
 #include "replay_context.h"
+#include "translation.h"
 
 // Sorting replays into subfolders named after what they hold: the folder sort of the file
 // browser, "Отправить в архив", and the last step of autosave and of the replay cleaner.
@@ -38,9 +39,13 @@ inline constexpr int32_t kSortCriterionCount = 10;
 inline constexpr char kNoPlayersFolder[] = "Не определено";
 // The prefix of the subfolders of criterion 3.
 inline constexpr char kPlayerCountFolderPrefix[] = "NumPlayers ";
-// The message of a file whose date cannot be read (criterion 1).
-inline constexpr char kFileDateUnreadableText[] = "не могу прочитать дату файла";
+// The message of a file whose date cannot be read (criterion 1), translated where it is shown.
+inline constexpr char kFileDateUnreadableText[] =
+    QT_TRANSLATE_NOOP("ReplaySort", "не могу прочитать дату файла");
 
+// The captions below are in Russian, marked for translation in the context "ReplaySort": they
+// are translated where they are shown.
+//
 // The options dialog's names of the criteria, by number: "не сортировать", "по дате файла", ...
 std::span<const char* const> SortCriterionCaptions();
 // The names of the cleaner's actions, by number: "удалять файлы", "сортировать по дате файла", ...

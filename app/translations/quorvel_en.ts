@@ -72,6 +72,25 @@
     </message>
 </context>
 <context>
+    <name>BrowserListing</name>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 Мб</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 Кб</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>CollectionCommentPanel</name>
     <message>
         <source>Принять</source>
@@ -167,230 +186,275 @@
     <name>FavouritesPanel</name>
     <message>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <source>Добавить новый реплей</source>
-        <translation type="unfinished"></translation>
+        <translation>Add a replay</translation>
     </message>
     <message>
         <source>Удалить реплей из списка</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove the replay from the list</translation>
     </message>
     <message>
         <source>Анализировать реплей</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse the replay</translation>
     </message>
     <message>
         <source>Новый список</source>
-        <translation type="unfinished"></translation>
+        <translation>New list</translation>
     </message>
     <message>
         <source>Очистить несуществующие реплеи</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove missing replays</translation>
     </message>
     <message>
         <source>Сохранить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Save list</translation>
     </message>
     <message>
         <source>Загрузить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Load list</translation>
     </message>
     <message>
         <source>Закрыть &quot;Избранное&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Close &quot;Favourites&quot;</translation>
     </message>
     <message>
         <source>Не удалось сохранить список:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save the list:
+%1</translation>
     </message>
     <message>
         <source>Не удалось загрузить список:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not load the list:
+%1</translation>
     </message>
 </context>
 <context>
     <name>FileBrowser</name>
     <message>
         <source>Обновить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh list</translation>
     </message>
     <message>
         <source>Обновить список файлов (F5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh the file list (F5)</translation>
     </message>
     <message>
         <source>Перейти к папке</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to folder</translation>
     </message>
     <message>
         <source>Перейти к папке (Ctrl+D)</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to folder (Ctrl+D)</translation>
     </message>
     <message>
         <source>Найти файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Find file</translation>
     </message>
     <message>
         <source>Найти файл (Ctrl+F)</source>
-        <translation type="unfinished"></translation>
+        <translation>Find a file (Ctrl+F)</translation>
     </message>
     <message>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <source>Открыть Избранное (F2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Favourites (F2)</translation>
     </message>
     <message>
         <source>Добавить в избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to favourites</translation>
     </message>
     <message>
         <source>Добавить файл в Избранное (Ctrl+F2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Add the file to Favourites (Ctrl+F2)</translation>
     </message>
     <message>
         <source>Копировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>Копировать файл  (Ctrl+C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy the file (Ctrl+C)</translation>
     </message>
     <message>
         <source>Вырезать</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut</translation>
     </message>
     <message>
         <source>Вырезать файл (Ctrl+X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut the file (Ctrl+X)</translation>
     </message>
     <message>
         <source>Вставить</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>Вставить файл (Ctrl+V)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste the file (Ctrl+V)</translation>
     </message>
     <message>
         <source>Удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Удалить файл (Delete)</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the file (Delete)</translation>
     </message>
     <message>
         <source>Создать новую папку</source>
-        <translation type="unfinished"></translation>
+        <translation>Create a new folder</translation>
     </message>
     <message>
         <source>Свойства</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties</translation>
     </message>
     <message>
         <source>Запуск</source>
-        <translation type="unfinished"></translation>
+        <translation>Watch in game</translation>
     </message>
     <message>
         <source>Добавить в коллекцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to collection</translation>
     </message>
     <message>
         <source>Переименовать</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>Отправить в архив</source>
-        <translation type="unfinished"></translation>
+        <translation>Send to archive</translation>
     </message>
     <message>
         <source>Информацию в файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Save information to file</translation>
     </message>
     <message>
         <source>Создать карточку игры</source>
-        <translation type="unfinished"></translation>
+        <translation>Create game card</translation>
     </message>
     <message>
         <source>Файл</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Папка программы</source>
-        <translation type="unfinished"></translation>
+        <translation>Program folder</translation>
     </message>
     <message>
         <source>Replays</source>
-        <translation type="unfinished"></translation>
+        <translation>Replays</translation>
     </message>
     <message>
         <source>Моя папка</source>
-        <translation type="unfinished"></translation>
+        <translation>My folder</translation>
     </message>
     <message>
         <source>Сортировать все реплеи в папке</source>
-        <translation type="unfinished"></translation>
+        <translation>Sort all replays in the folder</translation>
     </message>
     <message>
         <source>Список дисков</source>
-        <translation type="unfinished"></translation>
+        <translation>Drives</translation>
     </message>
     <message>
         <source>Быстрый просмотр</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick view</translation>
     </message>
     <message>
         <source>Режим быстрого просмотра</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick view mode</translation>
     </message>
     <message>
         <source>Быстрый поиск</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick search</translation>
     </message>
     <message>
         <source>Введите имя новой папки.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the name of the new folder.</translation>
     </message>
     <message>
         <source>Создать</source>
-        <translation type="unfinished"></translation>
+        <translation>Create</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Список доступных шаблонов:</source>
-        <translation type="unfinished"></translation>
+        <translation>Available templates:</translation>
+    </message>
+    <message>
+        <source>Внимание! Файл карты не найден, &lt;br&gt;защищен или имеет неверный формат.</source>
+        <translation>Warning! The map file was not found, &lt;br&gt;is protected or has a wrong format.</translation>
+    </message>
+    <message>
+        <source>Двойной клик для начала анализа реплея</source>
+        <translation>Double-click a replay to analyse it</translation>
+    </message>
+    <message>
+        <source>Папка не создана!<byte value="xd"/>Проверьте корректность имени и попробуйде снова.<byte value="xd"/>Возможно, вы не имеете прав для записи на данный носитель.</source>
+        <translation>The folder was not created!<byte value="xd"/>Check that the name is correct and try again.<byte value="xd"/>Perhaps you may not write to this drive.</translation>
     </message>
 </context>
 <context>
     <name>FileGridModel</name>
     <message>
         <source>Имя файла</source>
-        <translation type="unfinished"></translation>
+        <translation>File name</translation>
     </message>
     <message>
         <source>Размер</source>
-        <translation type="unfinished"></translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>Дата изменения</source>
-        <translation type="unfinished"></translation>
+        <translation>Modified</translation>
+    </message>
+</context>
+<context>
+    <name>FileProperties</name>
+    <message>
+        <source>Размер: %1 байт</source>
+        <translation>Size: %1 bytes</translation>
+    </message>
+    <message>
+        <source>Размер: %1 Мб</source>
+        <translation>Size: %1 MB</translation>
+    </message>
+    <message>
+        <source>Размер: %1 Кб</source>
+        <translation>Size: %1 KB</translation>
+    </message>
+    <message>
+        <source>%1
+<byte value="xd"/><byte value="xd"/>                Атрибуты файла: 
+ 
+%2Только для чтения    %3Скрытый
+%4Системный                %5Архивный</source>
+        <translation>%1
+<byte value="xd"/><byte value="xd"/>                File attributes: 
+ 
+%2Read-only    %3Hidden
+%4System         %5Archive</translation>
+    </message>
+    <message>
+        <source>Свойства файла</source>
+        <translation>File properties</translation>
     </message>
 </context>
 <context>
     <name>FolderSortMenu</name>
     <message>
         <source>Сортировать все реплеи в папке</source>
-        <translation type="unfinished"></translation>
+        <translation>Sort all replays in the folder</translation>
     </message>
 </context>
 <context>
@@ -565,46 +629,112 @@
     <name>MassRenameModel</name>
     <message>
         <source>исходное имя</source>
-        <translation type="unfinished"></translation>
+        <translation>original name</translation>
     </message>
     <message>
         <source>новое имя</source>
-        <translation type="unfinished"></translation>
+        <translation>new name</translation>
     </message>
 </context>
 <context>
     <name>MassRenamePage</name>
     <message>
         <source>Список</source>
-        <translation type="unfinished"></translation>
+        <translation>List</translation>
     </message>
     <message>
         <source>Стоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Переименовать</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>Удалить из списка</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove from list</translation>
     </message>
     <message>
         <source>Изменить имя</source>
-        <translation type="unfinished"></translation>
+        <translation>Change name</translation>
     </message>
     <message>
         <source>Принять</source>
-        <translation type="unfinished"></translation>
+        <translation>Accept</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>поиск...</source>
-        <translation type="unfinished"></translation>
+        <translation>searching...</translation>
+    </message>
+</context>
+<context>
+    <name>NamingTemplate</name>
+    <message>
+        <source>Список игроков</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Версия игры</source>
+        <translation>Game version</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Имя карты</source>
+        <translation>Map name</translation>
+    </message>
+    <message>
+        <source>Название игры</source>
+        <translation>Game name</translation>
+    </message>
+    <message>
+        <source>Тип игры</source>
+        <translation>Game type</translation>
+    </message>
+    <message>
+        <source>Создатель карты</source>
+        <translation>Map creator</translation>
+    </message>
+    <message>
+        <source>Продолжительность игры</source>
+        <translation>Game duration</translation>
+    </message>
+    <message>
+        <source>Число игроков</source>
+        <translation>Number of players</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Дата:День</source>
+        <translation>Date: day</translation>
+    </message>
+    <message>
+        <source>Дата:Месяц</source>
+        <translation>Date: month</translation>
+    </message>
+    <message>
+        <source>Дата:Год</source>
+        <translation>Date: year</translation>
+    </message>
+    <message>
+        <source>Дата:Год (две цифры)</source>
+        <translation>Date: year (two digits)</translation>
+    </message>
+</context>
+<context>
+    <name>PendingFileOperation</name>
+    <message>
+        <source>Вы действительно хотите удалить файл?</source>
+        <translation>Do you really want to delete the file?</translation>
     </message>
 </context>
 <context>
@@ -672,6 +802,29 @@
     </message>
 </context>
 <context>
+    <name>QuickHint</name>
+    <message>
+        <source>Карта: </source>
+        <translation>Map: </translation>
+    </message>
+    <message>
+        <source>Тип: </source>
+        <translation>Type: </translation>
+    </message>
+    <message>
+        <source>Версия:</source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Продолжительность:</source>
+        <translation>Duration: </translation>
+    </message>
+    <message>
+        <source>Число игроков: </source>
+        <translation>Number of players: </translation>
+    </message>
+</context>
+<context>
     <name>RenamePage</name>
     <message>
         <source>целиком (Human)</source>
@@ -703,76 +856,167 @@
     </message>
 </context>
 <context>
+    <name>ReplaySort</name>
+    <message>
+        <source>не сортировать</source>
+        <translation>do not sort</translation>
+    </message>
+    <message>
+        <source>по дате файла</source>
+        <translation>by file date</translation>
+    </message>
+    <message>
+        <source>по текущей дате</source>
+        <translation>by current date</translation>
+    </message>
+    <message>
+        <source>по кол-ву игроков</source>
+        <translation>by number of players</translation>
+    </message>
+    <message>
+        <source>по расе 1 игрока</source>
+        <translation>by race of player 1</translation>
+    </message>
+    <message>
+        <source>по расе 2 игрока</source>
+        <translation>by race of player 2</translation>
+    </message>
+    <message>
+        <source>по создателю карты</source>
+        <translation>by map creator</translation>
+    </message>
+    <message>
+        <source>по расам</source>
+        <translation>by races</translation>
+    </message>
+    <message>
+        <source>по имени карты</source>
+        <translation>by map name</translation>
+    </message>
+    <message>
+        <source>по версии WarCraft</source>
+        <translation>by WarCraft version</translation>
+    </message>
+    <message>
+        <source>удалять файлы</source>
+        <translation>delete files</translation>
+    </message>
+    <message>
+        <source>сортировать по дате файла</source>
+        <translation>sort by file date</translation>
+    </message>
+    <message>
+        <source>сортировать по текущей дате</source>
+        <translation>sort by current date</translation>
+    </message>
+    <message>
+        <source>сортировать по кол-ву игроков</source>
+        <translation>sort by number of players</translation>
+    </message>
+    <message>
+        <source>По дате файла</source>
+        <translation>By file date</translation>
+    </message>
+    <message>
+        <source>По расе 1 игрока</source>
+        <translation>By race of player 1</translation>
+    </message>
+    <message>
+        <source>По числу игроков</source>
+        <translation>By number of players</translation>
+    </message>
+    <message>
+        <source>По расам</source>
+        <translation>By races</translation>
+    </message>
+    <message>
+        <source>По автору карты</source>
+        <translation>By map author</translation>
+    </message>
+    <message>
+        <source>По имени карты</source>
+        <translation>By map name</translation>
+    </message>
+    <message>
+        <source>По версии WarCraft</source>
+        <translation>By WarCraft version</translation>
+    </message>
+    <message>
+        <source>не могу прочитать дату файла</source>
+        <translation>cannot read the file date</translation>
+    </message>
+</context>
+<context>
     <name>SearchPanel</name>
     <message>
         <source>Где ищем:</source>
-        <translation type="unfinished"></translation>
+        <translation>Where to search:</translation>
     </message>
     <message>
         <source>Текст для поиска</source>
-        <translation type="unfinished"></translation>
+        <translation>Text to search for</translation>
     </message>
     <message>
         <source>Подкаталоги</source>
-        <translation type="unfinished"></translation>
+        <translation>Subfolders</translation>
     </message>
     <message>
         <source>Найти</source>
-        <translation type="unfinished"></translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>Стоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Найти файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Find file</translation>
     </message>
     <message>
         <source>введите сочетание символов, &lt;br&gt;которое должно присутствовать в названии реплея&lt;br&gt;расширение реплея (w3g) вводить не нужно, оно добавляется автоматически&lt;br&gt;Получаемая маска: *(текст)*.w3g</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the characters &lt;br&gt;that the name of the replay must contain;&lt;br&gt;the extension of the replay (w3g) is added automatically&lt;br&gt;The mask searched for: *(text)*.w3g</translation>
     </message>
     <message>
         <source>Что ищем:</source>
-        <translation type="unfinished"></translation>
+        <translation>What to search for:</translation>
     </message>
     <message>
         <source>Строка поиска пуста!</source>
-        <translation type="unfinished"></translation>
+        <translation>The search text is empty!</translation>
     </message>
 </context>
 <context>
     <name>SearchResultModel</name>
     <message>
         <source>*Кликни сюда для перехода к файлу*</source>
-        <translation type="unfinished"></translation>
+        <translation>*Click here to go to the file*</translation>
     </message>
 </context>
 <context>
     <name>SingleRenamePanel</name>
     <message>
         <source>Принять</source>
-        <translation type="unfinished"></translation>
+        <translation>Accept</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Применить изменения в шаблоне</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply the changes to the template</translation>
     </message>
     <message>
         <source>Шаблон:</source>
-        <translation type="unfinished"></translation>
+        <translation>Template:</translation>
     </message>
     <message>
         <source>Новое имя:</source>
-        <translation type="unfinished"></translation>
+        <translation>New name:</translation>
     </message>
 </context>
 <context>
@@ -1040,6 +1284,10 @@
     </message>
     <message>
         <source>Skin:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Язык меняется при следующем запуске программы.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

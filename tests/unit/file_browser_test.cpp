@@ -21,10 +21,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTranslator>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser/drive_item_delegate.h"
@@ -280,6 +282,57 @@ TEST_F(FileBrowserTest, AnalysedReplaysGiveTheGridItsHintThroughTheCache) {
   ASSERT_TRUE(browser->quickHints().Save());
   EXPECT_NE(testsupport::ReadText(dir_.File("program/qhint.qvh")).find("FileName0=game.w3g"),
             std::string::npos);
+}
+
+// An English translation of the labels of the quick information, installed while it lives.
+class QuickHintEnglish : public QTranslator {
+ public:
+  QuickHintEnglish() { QCoreApplication::installTranslator(this); }
+  ~QuickHintEnglish() override { QCoreApplication::removeTranslator(this); }
+
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (std::string_view(context) != "QuickHint") return {};
+    static const std::map<std::string_view, const char*> english = {
+        {"Карта: ", "Map: "},
+        {"Тип: ", "Type: "},
+        {"Версия:", "Version: "},
+        {"Продолжительность:", "Duration: "},
+        {"Число игроков: ", "Players: "}};
+    const auto found = english.find(source);
+    return found == english.end() ? QString() : QString::fromUtf8(found->second);
+  }
+};
+
+TEST_F(FileBrowserTest, TheHintShowsItsLabelsInTheProgramsLanguageWhileTheCacheKeepsThemInRussian) {
+  dir_.Write("program/qhint.qvh", Bytes{});
+  auto browser = Browser();
+  ASSERT_TRUE(browser->quickHints().Load(dir_.File("program/qhint.qvh")));
+  DoubleClick(*browser, "game.w3g");
+  const std::string info = QuickInfoText(main_);
+  ASSERT_FALSE(info.empty());
+  {
+    const QuickHintEnglish english;
+    Click(*browser, "game.w3g");
+    EXPECT_EQ(
+        browser->gridHint().toStdString(),
+        "game.w3g<br>Map: Maps\\FrozenThrone\\(2)EchoIsles.w3x<br>Type: " + main_.GameTypeText +
+            "<br>Version: " + main_.VersionText + "<br>Duration: " + main_.DurationText +
+            "<br>Players: 2<br>" + info.substr(info.rfind("<br>") + 4));
+    // Only a label in its own line is translated: not in the file name, not out of its place,
+    // not in a line of players.
+    EXPECT_EQ(ShownQuickHint("Карта: a.w3g<br>Карта: M<br>Карта: T<br>Версия:1<br>D<br>"
+                             "Число игроков: 2<br>Тип: x"),
+              "Карта: a.w3g<br>Map: M<br>Карта: T<br>Version: 1<br>D<br>Players: 2<br>Тип: x");
+    EXPECT_EQ(ShownQuickHint("a.w3g"), "a.w3g");
+    EXPECT_EQ(ShownQuickHint("a.w3g<br>NULL"), "a.w3g<br>NULL");
+    ASSERT_TRUE(browser->quickHints().Save());
+  }
+  // The file reads the same in every language.
+  EXPECT_NE(testsupport::ReadText(dir_.File("program/qhint.qvh")).find("Hint0=" + info),
+            std::string::npos);
+  Click(*browser, "game.w3g");
+  EXPECT_EQ(browser->gridHint().toStdString(), "game.w3g<br>" + info);
 }
 
 TEST_F(FileBrowserTest, QuickViewAndFailedReplaysAddNothingToTheCache) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCoreApplication>
+
 #include "gamedata/dir_list.h"
 #include "services/file_names.h"
 #include "settings/configuration.h"
@@ -52,7 +54,7 @@ std::vector<BrowserRow> BrowserRows(const CDirList& list, std::string_view decim
     row.Date = GridDateText(entry.Item.writeTime);
     if (entry.Kind == DirEntry::Folder) {
       row.Marker = entry.Item.name == ".." ? kParentMarker : kFolderMarker;
-      row.Size = kFolderSizeText;
+      row.Size = TrText("BrowserListing", kFolderSizeText);
     } else {
       row.Marker = kFileMarker;
       row.Size = GridSizeText(entry.Item.size, decimalSeparator);
@@ -76,16 +78,20 @@ std::string QuickSearchMask(const std::string& text) {
 std::string GridSizeText(uint64_t size, std::string_view decimalSeparator) {
   constexpr uint64_t kKilobyte = 1024;
   constexpr uint64_t kMegabyte = 1048576;
-  const char* unit = "байт";
+  // The number, then its unit.
+  const char* format = QT_TRANSLATE_NOOP("BrowserListing", "%1 байт");
   double value = static_cast<double>(size);
   if (size > kKilobyte) {
     const uint64_t divisor = size > kMegabyte ? kMegabyte : kKilobyte;
-    unit = size > kMegabyte ? "Мб" : "Кб";
+    format = size > kMegabyte ? QT_TRANSLATE_NOOP("BrowserListing", "%1 Мб")
+                              : QT_TRANSLATE_NOOP("BrowserListing", "%1 Кб");
     // Rounded up to two decimals, the hundredths taken as a single-precision number.
     const float hundredths = static_cast<float>(value / static_cast<double>(divisor) * 100.0);
     value = std::ceil(hundredths) * 0.01;
   }
-  return GeneralNumber(value, decimalSeparator) + " " + unit;
+  return QCoreApplication::translate("BrowserListing", format)
+      .arg(QString::fromStdString(GeneralNumber(value, decimalSeparator)))
+      .toStdString();
 }
 
 std::string GridDateText(int64_t writeTime) {

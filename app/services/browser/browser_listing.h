@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/translation.h"
+
 class CDirList;
 struct QUORVEL_PROPERTY;
 
@@ -17,8 +19,8 @@ inline constexpr char kReplayMask[] = "*.w3g";
 inline constexpr char kFileMarker[] = "fi";
 inline constexpr char kFolderMarker[] = "fo";
 inline constexpr char kParentMarker[] = "up";
-// The size column of a folder.
-inline constexpr char kFolderSizeText[] = "Папка";
+// The size column of a folder (translated where it is shown, context "BrowserListing").
+inline constexpr char kFolderSizeText[] = QT_TRANSLATE_NOOP("BrowserListing", "Папка");
 
 // The pictures of the markers, by their position among the program's pictures.
 inline constexpr int kFilePicture = 16;
@@ -28,7 +30,7 @@ inline constexpr int kParentPicture = 21;
 struct BrowserRow {
   std::string Marker;  // "fi", "fo" or "up"
   std::string Name;    // the item's name, its bytes as the system gives them
-  std::string Size;    // size text of a file, "Папка" for folders
+  std::string Size;    // size text of a file, "Папка" for folders (in the program's language)
   std::string Date;    // date text of the last write
 };
 
@@ -41,10 +43,10 @@ int MarkerPicture(std::string_view marker);
 // The mask of a quick-search text: the replays whose names begin with it.
 std::string QuickSearchMask(const std::string& text);
 
-// The size column: up to 1024 bytes in "байт", up to 1 048 576 bytes in "Кб", above it in "Мб";
-// a divided value rounded up to two decimals; the number with at most three significant digits,
-// in exponent form from 1000 on, with `decimalSeparator`: 1536 gives "1,5 Кб", 1024 "1,02E3 байт"
-// with ",".
+// The size column, its unit in the program's language: up to 1024 bytes in "байт", up to 1 048 576
+// bytes in "Кб", above it in "Мб"; a divided value rounded up to two decimals; the number with at
+// most three significant digits, in exponent form from 1000 on, with `decimalSeparator`: 1536 gives
+// "1,5 Кб", 1024 "1,02E3 байт" with ",".
 std::string GridSizeText(uint64_t size, std::string_view decimalSeparator);
 
 // The date column: the day of `writeTime` (seconds since 1970, UTC, not converted to local time)

@@ -1,6 +1,8 @@
 #include "quick_hint_cache.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "settings/ini_file.h"
 
 namespace {
+
+constexpr char kHintBreak[] = "<br>";
 
 std::string NameKey(int index) {
   return kQuickHintNameKey + std::to_string(index);
@@ -67,7 +71,7 @@ bool QuickHintCache::Save() {
 std::string QuickHintCache::LookUp(const std::string& fileName) const {
   if (busy_ || !file_) return fileName;
   for (const Entry& entry : entries_) {
-    if (entry.FileName == fileName) return fileName + "<br>" + entry.Hint;
+    if (entry.FileName == fileName) return fileName + kHintBreak + entry.Hint;
   }
   return fileName;
 }
@@ -91,8 +95,33 @@ std::string QuickInfoText(const TQuorvel_Is_Here& context) {
   std::string players = FileNameFromTemplate(context, "{Players}");
   // The expansion of a file name ends in ".w3g".
   players.resize(players.size() >= 4 ? players.size() - 4 : 0);
-  return "Карта: " + std::string(info.MapName != nullptr ? info.MapName : "") +
-         "<br>Тип: " + context.GameTypeText + "<br>Версия:" + context.VersionText +
-         "<br>Продолжительность:" + context.DurationText +
-         "<br>Число игроков: " + std::to_string(info.PlayerCount) + "<br>" + players;
+  const std::string values[] = {info.MapName != nullptr ? info.MapName : "", context.GameTypeText,
+                                context.VersionText, context.DurationText,
+                                std::to_string(info.PlayerCount)};
+  std::string text;
+  for (size_t i = 0; i < std::size(kQuickInfoLabels); ++i) {
+    text += kQuickInfoLabels[i] + values[i] + kHintBreak;
+  }
+  return text + players;
+}
+
+std::string ShownQuickHint(const std::string& hint) {
+  std::string shown;
+  size_t start = 0;
+  for (size_t line = 0;; ++line) {
+    const size_t end = hint.find(kHintBreak, start);
+    std::string text = hint.substr(start, end == std::string::npos ? end : end - start);
+    // Line 0 is the file name; lines 1 to 5 hold the labels.
+    if (line >= 1 && line <= std::size(kQuickInfoLabels)) {
+      const std::string label = kQuickInfoLabels[line - 1];
+      if (text.starts_with(label)) {
+        text = TrText("QuickHint", kQuickInfoLabels[line - 1]) + text.substr(label.size());
+      }
+    }
+    shown += text;
+    if (end == std::string::npos) break;
+    shown += kHintBreak;
+    start = end + std::strlen(kHintBreak);
+  }
+  return shown;
 }

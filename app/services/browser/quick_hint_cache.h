@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "services/translation.h"
+
 class IniFile;
 struct TQuorvel_Is_Here;
 
@@ -16,6 +18,15 @@ inline constexpr char kQuickHintNameKey[] = "FileName";
 inline constexpr char kQuickHintTextKey[] = "Hint";
 // What an entry holds before anything was stored in it.
 inline constexpr char kQuickHintEmpty[] = "NULL";
+// The labels of the lines of the quick information, in their order, as the cache stores them
+// (in Russian whatever the program's language: the file reads the same in every language).
+inline constexpr const char* kQuickInfoLabels[] = {
+    QT_TRANSLATE_NOOP("QuickHint", "Карта: "),
+    QT_TRANSLATE_NOOP("QuickHint", "Тип: "),
+    QT_TRANSLATE_NOOP("QuickHint", "Версия:"),
+    QT_TRANSLATE_NOOP("QuickHint", "Продолжительность:"),
+    QT_TRANSLATE_NOOP("QuickHint", "Число игроков: "),
+};
 
 // The quick information of the file browser: a short description of each of the last 50
 // analysed replays, by file name (without folder), kept in "qhint.qvh" across runs. The entries
@@ -71,3 +82,8 @@ class QuickHintCache {
 // duration, number of players and the players ("{Players}" of the naming templates), joined by
 // "<br>". Empty when the context holds no result.
 std::string QuickInfoText(const TQuorvel_Is_Here& context);
+
+// A hint of QuickHintCache::LookUp as it is shown: the labels of the lines of the quick
+// information (the lines after the file name, in the order QuickInfoText writes them) in the
+// program's language. Any other line, and a label out of its place, stays as it is.
+std::string ShownQuickHint(const std::string& hint);

@@ -43,8 +43,8 @@ namespace {
 constexpr int kRowHeight = 15;
 constexpr int kColumnWidths[FileGridModel::kColumnCount] = {14, 155, 45, 64};
 constexpr int kDrivesDropDown = 14;
-constexpr char kMapWarningHint[] =
-    "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.";
+constexpr char kMapWarningHint[] = QT_TRANSLATE_NOOP(
+    "FileBrowser", "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
 
 }  // namespace
 
@@ -455,7 +455,7 @@ QString FileBrowser::gridHintHtml() const {
 
 void FileBrowser::rowClicked(int row) {
   if (context_ == nullptr || markerOf(row) != kFileMarker) return;
-  gridHint_ = QString::fromStdString(quickHints_.LookUp(model_->row(row)->Name));
+  gridHint_ = QString::fromStdString(ShownQuickHint(quickHints_.LookUp(model_->row(row)->Name)));
   if (context_->Property->DoubleClickMod) analyseSelected();
 }
 
@@ -581,7 +581,7 @@ void FileBrowser::createNewFolder() {
   newFolderPanel_->hide();
   if (!CreateFolderIn(currentFolder(), FileNameBytes(newFolderName_->text()))) {
     PromptRequest request;
-    request.text = kFolderNotCreatedText;
+    request.text = tr(kFolderNotCreatedText).toStdString();
     request.caption = kFolderNotCreatedCaption;
     if (host_.prompter != nullptr) host_.prompter->Ask(request);
     placePanel(newFolderPanel_);

@@ -84,12 +84,14 @@ class FileBrowser : public QWidget {
 
  public:
   static constexpr int kWidth = 297;
-  // The grid's hint before the first click on a replay.
-  static constexpr char kInitialHint[] = "Двойной клик для начала анализа реплея";
+  // The grid's hint before the first click on a replay (both texts translated where shown).
+  static constexpr char kInitialHint[] =
+      QT_TRANSLATE_NOOP("FileBrowser", "Двойной клик для начала анализа реплея");
   // The message of a folder the system does not make (caption "quorvel").
-  static constexpr char kFolderNotCreatedText[] =
+  static constexpr char kFolderNotCreatedText[] = QT_TRANSLATE_NOOP(
+      "FileBrowser",
       "Папка не создана!\rПроверьте корректность имени и попробуйде снова.\rВозможно, вы не "
-      "имеете прав для записи на данный носитель.";
+      "имеете прав для записи на данный носитель.");
   static constexpr char kFolderNotCreatedCaption[] = "quorvel";
 
   explicit FileBrowser(FileBrowserHost host, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "folder_sort_menu.h"
 
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "services/file_finder.h"
@@ -9,7 +10,7 @@ FolderSortMenu::FolderSortMenu(const TQuorvel_Is_Here& main, FolderSource curren
     : QMenu(parent), main_(main), currentFolder_(std::move(currentFolder)) {
   for (const FolderSortMenuItem& item : FolderSortMenuItems()) {
     const int32_t criterion = item.criterion;
-    QAction* action = addAction(QString::fromUtf8(item.caption));
+    QAction* action = addAction(QCoreApplication::translate("ReplaySort", item.caption));
     connect(action, &QAction::triggered, this, [this, criterion] { sortFolder(criterion); });
   }
 }

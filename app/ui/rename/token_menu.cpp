@@ -1,5 +1,6 @@
 #include "token_menu.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "services/naming_template.h"
@@ -7,7 +8,7 @@
 TokenMenu::TokenMenu(QWidget* parent) : QMenu(parent) {
   for (const TokenMenuItem& item : TokenMenuItems()) {
     const QString token = QString::fromUtf8(item.token);
-    QAction* action = addAction(QString::fromUtf8(item.caption));
+    QAction* action = addAction(QCoreApplication::translate("NamingTemplate", item.caption));
     connect(action, &QAction::triggered, this, [this, token] { appendToken(token); });
   }
 }
