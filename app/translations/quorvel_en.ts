@@ -1209,7 +1209,7 @@
     </message>
     <message>
         <source>по расе 1 игрока</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">by race of player 2 {1 ?}</translation>
     </message>
     <message>
         <source>по расе 2 игрока</source>

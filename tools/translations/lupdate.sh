@@ -7,7 +7,9 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 lupdate=${1:-/usr/lib/qt6/bin/lupdate}
 ts=${2:-$root/app/translations/quorvel_en.ts}
-# Without locations the file changes only where texts change.
+# Without locations the file changes only where texts change; without guesses a new text is
+# empty until someone translates it.
 exec "$lupdate" -silent -source-language ru -target-language en -locations none \
   -tr-function-alias translate+=TrText -extensions cpp,h \
+  -disable-heuristic sametext -disable-heuristic similartext \
   "$root/app/ui" "$root/app/services" "$root/app/settings" -ts "$ts"
