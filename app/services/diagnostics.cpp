@@ -5,6 +5,7 @@
 #include "platform/pe_version.h"
 #include "platform/system_info.h"
 #include "program_log.h"
+#include "translation.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool IsNumber(std::string_view text) {
 
 std::string BuildSystemInformation(CLog* log, const SystemFacts& facts) {
   if (log == nullptr) return {};
-  std::string text = "\rИнформация о системе: \r";
+  std::string text = "\r" + TrText("Diagnostics", "Информация о системе: ") + "\r";
   LogPrintf(log, "General: GetSystemInfo\n");
   LogPrintf(log, "SystemInfo: Screen - HORZSIZE: %i\n", facts.screen.width);
   LogPrintf(log, "SystemInfo: Screen - VERTSIZE: %i\n", facts.screen.height);
@@ -156,9 +157,11 @@ bool CheckRequiredFile(const std::string& programFolder, const std::string& file
   if (std::filesystem::exists(path, error)) return true;
   LogPrintf(log, "File Control: Not found %s\n", path.c_str());
   PromptRequest question;
-  question.text = "Отсутствует ключевой файл Анализатора реплеев. \rНе найдет файл: " + path +
-                  "\rХотите продолжить загрузку программы?\rОтсутствие данного файла может "
-                  "повредить работе анализатора.";
+  question.text = FillText(TrText("Diagnostics",
+                                  "Отсутствует ключевой файл Анализатора реплеев. \rНе найдет "
+                                  "файл: %1\rХотите продолжить загрузку программы?\rОтсутствие "
+                                  "данного файла может повредить работе анализатора."),
+                           {path});
   question.caption = kProgramTitle;
   question.icon = PromptIcon::Warning;
   question.buttons = PromptButtons::YesNo;
@@ -168,10 +171,13 @@ bool CheckRequiredFile(const std::string& programFolder, const std::string& file
 
 void ReportError(Prompter& prompter, Desktop& desktop) {
   PromptRequest notice;
-  notice.text = "Вложите в письмо файл quorvel.log, который находится в папке программы.";
+  notice.text = TrText("Diagnostics",
+                       "Вложите в письмо файл quorvel.log, который находится в папке программы.");
   notice.caption = "quorvel";
   prompter.Ask(notice);
-  desktop.OpenUrl(std::string("mailto:") + kSupportAddress +
-                  "?subject=quorvel_bug&body=Доброго%20времени%20суток!%20%0AХочу%20сообщить%20"
-                  "Вам%20об%20ошибке%20в%20программе.");
+  // The body of the letter, already in the form of a mailto URL.
+  desktop.OpenUrl(std::string("mailto:") + kSupportAddress + "?subject=quorvel_bug&body=" +
+                  TrText("Diagnostics",
+                         "Доброго%20времени%20суток!%20%0AХочу%20сообщить%20"
+                         "Вам%20об%20ошибке%20в%20программе."));
 }

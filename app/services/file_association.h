@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "translation.h"
+
 class ProgramStarter;
 
 // Registers the program as the desktop's application for replay files (".w3g"), the
@@ -20,8 +22,10 @@ inline constexpr char kReplayMimeType[] = "application/x-warcraft3-replay";
 inline constexpr char kDesktopEntryFileName[] = "quorvel.desktop";
 inline constexpr char kMimePackageFileName[] = "quorvel.xml";
 inline constexpr char kMimeAppsFileName[] = "mimeapps.list";
-// The description of replay files and of the program's entry.
-inline constexpr char kReplayClassDescription[] = "Анализатор реплеев Quorvel";
+// The description of replay files and of the program's entry, written into the files as it
+// stands; a message shows it translated in the context "FileAssociation".
+inline constexpr char kReplayClassDescription[] =
+    QT_TRANSLATE_NOOP("FileAssociation", "Анализатор реплеев Quorvel");
 
 // The user's data and configuration folders: $XDG_DATA_HOME and $XDG_CONFIG_HOME, or
 // ~/.local/share and ~/.config when they are unset or not absolute. Empty when neither the

@@ -49,8 +49,8 @@ bool OpenInGame(const TQuorvel_Is_Here& context, const std::string& replay,
   }
   if (context.Prompts != nullptr) {
     PromptRequest message;
-    message.text = kGameNotStartedText;
-    message.caption = kGameNotStartedCaption;
+    message.text = TrText("GameLauncher", kGameNotStartedText);
+    message.caption = TrText("GameLauncher", kGameNotStartedCaption);
     message.icon = PromptIcon::Error;
     context.Prompts->Ask(message);
   }

@@ -5,6 +5,7 @@
 
 #include "program_starter.h"
 #include "replay_context.h"
+#include "translation.h"
 
 // Opening a replay in the game ("Запуск", a double click in the file list, "Открыть в WarCraft").
 // The game is a Windows program: it is started through the configured launcher command
@@ -15,8 +16,8 @@
 // The game's program in its folder (found whatever its letter case).
 inline constexpr char kGameProgramName[] = "War3.exe";
 // The message, and its title, of a game that cannot be started.
-inline constexpr char kGameNotStartedText[] = "Файл не найден";
-inline constexpr char kGameNotStartedCaption[] = "Ошибка";
+inline constexpr char kGameNotStartedText[] = QT_TRANSLATE_NOOP("GameLauncher", "Файл не найден");
+inline constexpr char kGameNotStartedCaption[] = QT_TRANSLATE_NOOP("GameLauncher", "Ошибка");
 
 // The words of a launcher command: separated by blanks, a part in double quotes kept as one
 // ("env WINEPREFIX=\"/home/me/war 3\" wine" gives env, WINEPREFIX=/home/me/war 3, wine).

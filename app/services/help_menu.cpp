@@ -13,7 +13,7 @@
 namespace {
 
 // A message with the system's own caption: no title of the program.
-void Tell(Prompter& prompter, const char* text) {
+void Tell(Prompter& prompter, const std::string& text) {
   PromptRequest request;
   request.text = text;
   prompter.Ask(request);
@@ -23,10 +23,12 @@ void Tell(Prompter& prompter, const char* text) {
 
 std::string AboutText(const std::string& systemInformation) {
   std::string text = std::string("Quorvel ") + "1.2";
-  text +=
-      "\r\n\r\nАнализатор реплеев Warcraft III.\r\n"
+  text += "\r\n\r\n";
+  text += TrText(
+      "HelpMenu",
+      "Анализатор реплеев Warcraft III.\r\n"
       "Программа использует библиотеки Qt, zlib, libdeflate, StormLib, libjpeg-turbo и SQLite.\r\n"
-      "Программа распространяется бесплатно.\r\n";
+      "Программа распространяется бесплатно.\r\n");
   if (!systemInformation.empty()) text += "\r\n" + systemInformation;
   return text;
 }
@@ -41,7 +43,7 @@ bool OpenHelpPage(const std::string& programFolderSlash, const char* page, Promp
     if (PathExists(english) && !IsFolder(english)) path = english;
   }
   if (!PathExists(path) || IsFolder(path)) {
-    Tell(prompter, kHelpMissingText);
+    Tell(prompter, TrText("HelpMenu", kHelpMissingText));
     return false;
   }
   desktop.OpenUrl(FileUrlOf(path));
@@ -63,6 +65,6 @@ bool StartCompanion(const TQuorvel_Is_Here& context, ProgramStarter& starter, Pr
     arguments.push_back(program);
     if (starter.Start(arguments, folder) == 0) return true;
   }
-  Tell(prompter, kCompanionMissingText);
+  Tell(prompter, TrText("HelpMenu", kCompanionMissingText));
   return false;
 }

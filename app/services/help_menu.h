@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "translation.h"
+
 class Desktop;
 class ProgramStarter;
 class Prompter;
@@ -17,7 +19,7 @@ inline constexpr char kEnglishHelpFolderName[] = "en";
 inline constexpr char kHelpStartPage[] = "quorvelHelp.htm";  // "Справка" (F1)
 inline constexpr char kHelpSupportPage[] = "OpenQuorvel.htm";  // "Как помочь проекту?"
 inline constexpr char kHelpContactsPage[] = "Cont.htm";        // "Обратная связь"
-inline constexpr char kHelpMissingText[] = "Файл справки не найден!";
+inline constexpr char kHelpMissingText[] = QT_TRANSLATE_NOOP("HelpMenu", "Файл справки не найден!");
 
 // A web site the menus open.
 struct WebSite {
@@ -35,9 +37,10 @@ inline constexpr std::array<WebSite, 5> kReplaySites = {{
 // "Сайт программы".
 inline constexpr char kProgramSite[] = "https://quorvel.example/";
 
-// The about box: its caption, and its text (the program and its version, the credits, then the
-// system information, which is empty when the log is off).
-inline constexpr char kAboutCaption[] = "О программе";
+// The about box: its caption, shown translated in the context "HelpMenu", and its text (the
+// program and its version, the credits, then the system information, which is empty when the log
+// is off), in the current language.
+inline constexpr char kAboutCaption[] = QT_TRANSLATE_NOOP("HelpMenu", "О программе");
 std::string AboutText(const std::string& systemInformation);
 
 // Opens the help page `page` of the program folder `programFolderSlash` (ending in '/') with the
@@ -52,5 +55,6 @@ bool OpenHelpPage(const std::string& programFolderSlash, const char* page, Promp
 // when the value or the program is missing, or it cannot be started.
 inline constexpr char kCompanionKey[] = "Software\\Tarnwick Team\\Tarnwick";
 inline constexpr char kCompanionProgram[] = "Tarnwick.exe";
-inline constexpr char kCompanionMissingText[] = "Tarnwick не найден.";
+inline constexpr char kCompanionMissingText[] =
+    QT_TRANSLATE_NOOP("HelpMenu", "Tarnwick не найден.");
 bool StartCompanion(const TQuorvel_Is_Here& context, ProgramStarter& starter, Prompter& prompter);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // Every message box and question of the program goes through one prompter: the window shows
 // them, tests answer and record them.
@@ -29,3 +31,8 @@ inline constexpr char kProgramTitle[] = "Quorvel";
 
 // A plain message: the text, the program's title, an OK button.
 void ShowMessage(Prompter& prompter, const std::string& text);
+
+// `text` with each "%1" to "%9" replaced by the value of that number (the first value is %1), so
+// that a translated text may put its values where its language wants them. A number without a
+// value and every other '%' stay as they are; a value is put in as it is, bytes and '%' included.
+std::string FillText(std::string_view text, std::initializer_list<std::string_view> values);

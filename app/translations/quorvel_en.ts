@@ -94,92 +94,170 @@
     <name>CollectionCommentPanel</name>
     <message>
         <source>Принять</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>CollectionFilterPanel</name>
     <message>
         <source>Критерии фильтрации  </source>
-        <translation type="unfinished"></translation>
+        <translation>Filter criteria  </translation>
     </message>
     <message>
         <source>Раса игрока:</source>
-        <translation type="unfinished"></translation>
+        <translation>Player race:</translation>
     </message>
     <message>
         <source>Оценка:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rating:</translation>
     </message>
     <message>
         <source>Принять</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Имя файла реплея</source>
+        <translation>Replay file name</translation>
+    </message>
+    <message>
+        <source>Имя карты:</source>
+        <translation>Map name:</translation>
+    </message>
+    <message>
+        <source>Версия игры:</source>
+        <translation>Game version:</translation>
+    </message>
+    <message>
+        <source>Имя игрока:</source>
+        <translation>Player name:</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Любая раса</source>
+        <translation>Any race</translation>
+    </message>
+    <message>
+        <source>Орда</source>
+        <translation>Orc</translation>
+    </message>
+    <message>
+        <source>Альянс</source>
+        <translation>Human</translation>
+    </message>
+    <message>
+        <source>Нежить</source>
+        <translation>Undead</translation>
+    </message>
+    <message>
+        <source>Ночные эльфы</source>
+        <translation>Night Elf</translation>
+    </message>
+    <message>
+        <source>Любая</source>
+        <translation>Any</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionImport</name>
+    <message>
+        <source>Строка поиска пуста!</source>
+        <translation>The search path is empty!</translation>
+    </message>
+    <message>
+        <source>Добавление в базу: %1</source>
+        <translation>Adding to the database: %1</translation>
+    </message>
+    <message>
+        <source>Найдено реплеев: %1</source>
+        <translation>Replays found: %1</translation>
     </message>
 </context>
 <context>
     <name>CollectionImportWidget</name>
     <message>
         <source>Добавить</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>Стоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Путь к локальной папке для поиска</source>
-        <translation type="unfinished"></translation>
+        <translation>Local folder to search</translation>
     </message>
 </context>
 <context>
     <name>CollectionPage</name>
     <message>
         <source>Использовать коллекцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the collection</translation>
     </message>
     <message>
         <source>Автоматически добавлять реплеи в коллекцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Add replays to the collection automatically</translation>
     </message>
     <message>
         <source>Очистить коллецию</source>
-        <translation type="unfinished"></translation>
+        <translation>Clean up the collection</translation>
     </message>
     <message>
         <source>Удалить все записи</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all entries</translation>
     </message>
     <message>
         <source>Обновить коллекцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh the collection</translation>
     </message>
     <message>
         <source>Управление коллекцией</source>
-        <translation type="unfinished"></translation>
+        <translation>Collection management</translation>
     </message>
     <message>
         <source>Коллекция включена. Для активации необходимо перезапустить программу</source>
-        <translation type="unfinished"></translation>
+        <translation>The collection is switched on. Restart the program to activate it</translation>
     </message>
     <message>
         <source>База очищена</source>
-        <translation type="unfinished"></translation>
+        <translation>The database has been cleaned up</translation>
     </message>
     <message>
         <source>Удалить все реплеи в базе данных?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete all replays in the database?</translation>
     </message>
     <message>
         <source>Все записи удалены!</source>
-        <translation type="unfinished"></translation>
+        <translation>All entries have been deleted!</translation>
+    </message>
+</context>
+<context>
+    <name>Diagnostics</name>
+    <message>
+        <source>Информация о системе: </source>
+        <translation>System information: </translation>
+    </message>
+    <message>
+        <source>Отсутствует ключевой файл Анализатора реплеев. <byte value="xd"/>Не найдет файл: %1<byte value="xd"/>Хотите продолжить загрузку программы?<byte value="xd"/>Отсутствие данного файла может повредить работе анализатора.</source>
+        <translation>A key file of the replay analyser is missing. </translation>
+    </message>
+    <message>
+        <source>Вложите в письмо файл quorvel.log, который находится в папке программы.</source>
+        <translation>Please attach the file quorvel.log from the program folder to your e-mail.</translation>
+    </message>
+    <message>
+        <source>Доброго%20времени%20суток!%20%0AХочу%20сообщить%20Вам%20об%20ошибке%20в%20программе.</source>
+        <translation>Hello!%20%0AI%20would%20like%20to%20report%20an%20error%20in%20the%20program.</translation>
     </message>
 </context>
 <context>
@@ -231,6 +309,41 @@
 %1</source>
         <translation>Could not load the list:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>FileAssociation</name>
+    <message>
+        <source>Не удалось ассоциировать расширение .w3g с программой Quorvel.<byte value="xd"/></source>
+        <translation>Could not associate the .w3g extension with Quorvel.</translation>
+    </message>
+    <message>
+        <source>Файлы реплеев .w3g открываются программой Quorvel.</source>
+        <translation>Replay files (.w3g) now open with Quorvel.</translation>
+    </message>
+    <message>
+        <source>Не найдена папка пользователя.</source>
+        <translation>The home folder was not found.</translation>
+    </message>
+    <message>
+        <source>Путь к программе нельзя записать в ярлык: %1</source>
+        <translation>The path of the program cannot be written into a desktop entry: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1</source>
+        <translation>Could not create the folder %1</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1</source>
+        <translation>Could not read the file %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Could not write the file %1</translation>
+    </message>
+    <message>
+        <source>Анализатор реплеев Quorvel</source>
+        <translation>Quorvel replay analyser</translation>
     </message>
 </context>
 <context>
@@ -458,81 +571,114 @@
     </message>
 </context>
 <context>
+    <name>GameLauncher</name>
+    <message>
+        <source>Файл не найден</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>GeneralPage</name>
     <message>
         <source>Папка для реплеев:</source>
-        <translation type="unfinished"></translation>
+        <translation>Replays folder:</translation>
     </message>
     <message>
         <source>Папка для сортировки:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sort folder:</translation>
     </message>
     <message>
         <source>Моя папка:</source>
-        <translation type="unfinished"></translation>
+        <translation>My folder:</translation>
     </message>
     <message>
         <source>Автосохранение</source>
-        <translation type="unfinished"></translation>
+        <translation>Autosave</translation>
     </message>
     <message>
         <source>Быстрый просмотр</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick view</translation>
     </message>
     <message>
         <source>Вести лог</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep a log</translation>
     </message>
     <message>
         <source>Использовать только внутренние mpq</source>
-        <translation type="unfinished"></translation>
+        <translation>Use only the built-in MPQ files</translation>
     </message>
     <message>
         <source>Анализировать реплеи по одному клику</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse replays with a single click</translation>
     </message>
     <message>
         <source>Ассоциировать с расширением w3g </source>
-        <translation type="unfinished"></translation>
+        <translation>Associate with the w3g extension </translation>
     </message>
     <message>
         <source>Другое</source>
-        <translation type="unfinished"></translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>Режимы работы</source>
-        <translation type="unfinished"></translation>
+        <translation>Modes</translation>
     </message>
 </context>
 <context>
     <name>GraphPage</name>
     <message>
         <source>Применить для всех</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply to all</translation>
     </message>
     <message>
         <source>Базовые настройки (сохраняются)</source>
-        <translation type="unfinished"></translation>
+        <translation>Base settings (saved)</translation>
     </message>
     <message>
         <source>Толщина линий</source>
-        <translation type="unfinished"></translation>
+        <translation>Line width</translation>
     </message>
     <message>
         <source>Стиль линий</source>
-        <translation type="unfinished"></translation>
+        <translation>Line style</translation>
     </message>
     <message>
         <source>Найстройки текущего графика</source>
-        <translation type="unfinished"></translation>
+        <translation>Current graph settings</translation>
     </message>
     <message>
         <source>Список игроков</source>
-        <translation type="unfinished"></translation>
+        <translation>Player list</translation>
     </message>
     <message>
         <source>Цвет:</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour:</translation>
+    </message>
+</context>
+<context>
+    <name>HelpMenu</name>
+    <message>
+        <source>Анализатор реплеев Warcraft III.<byte value="xd"/>
+Программа использует библиотеки Qt, zlib, libdeflate, StormLib, libjpeg-turbo и SQLite.<byte value="xd"/>
+Программа распространяется бесплатно.<byte value="xd"/>
+</source>
+        <translation>Warcraft III replay analyser.</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден!</source>
+        <translation>Help file not found!</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Tarnwick не найден.</source>
+        <translation>Tarnwick was not found.</translation>
     </message>
 </context>
 <context>
@@ -550,79 +696,99 @@
     <name>MainMenuBar</name>
     <message>
         <source>Папка</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>Создать новую папку</source>
-        <translation type="unfinished"></translation>
+        <translation>New folder</translation>
     </message>
     <message>
         <source>Найти файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Find file</translation>
     </message>
     <message>
         <source>Обновить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh list</translation>
     </message>
     <message>
         <source>Инструменты</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <source>Коллекция реплеев</source>
-        <translation type="unfinished"></translation>
+        <translation>Replay collection</translation>
     </message>
     <message>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <source>Проводник</source>
-        <translation type="unfinished"></translation>
+        <translation>File manager</translation>
     </message>
     <message>
         <source>Скачать реплеи</source>
-        <translation type="unfinished"></translation>
+        <translation>Download replays</translation>
     </message>
     <message>
         <source>Статистика отметок на карте</source>
-        <translation type="unfinished"></translation>
+        <translation>Map ping statistics</translation>
     </message>
     <message>
         <source>Настройки</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>Режим быстрого просмотра</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick view mode</translation>
     </message>
     <message>
         <source>Помощь</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>Help contents</translation>
     </message>
     <message>
         <source>Как помочь проекту?</source>
-        <translation type="unfinished"></translation>
+        <translation>How to support the project?</translation>
     </message>
     <message>
         <source>Обратная связь</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback</translation>
     </message>
     <message>
         <source>Сайт программы</source>
-        <translation type="unfinished"></translation>
+        <translation>Program website</translation>
     </message>
     <message>
         <source>Сообщить об ошибке</source>
-        <translation type="unfinished"></translation>
+        <translation>Report a bug</translation>
     </message>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Общие</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Переименование</source>
+        <translation>Renaming</translation>
+    </message>
+    <message>
+        <source>Настройка графиков</source>
+        <translation>Graph settings</translation>
+    </message>
+    <message>
+        <source>Коллекция</source>
+        <translation>Collection</translation>
     </message>
 </context>
 <context>
@@ -763,42 +929,11 @@
     <name>ProgramTray</name>
     <message>
         <source>Открыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Выход</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Не удалось ассоциировать расширение .w3g с программой Quorvel.<byte value="xd"/></source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Файлы реплеев .w3g открываются программой Quorvel.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не найдена папка пользователя.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Путь к программе нельзя записать в ярлык: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не удалось создать папку </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать файл </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Не удалось записать файл </source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
 </context>
 <context>
@@ -828,31 +963,38 @@
     <name>RenamePage</name>
     <message>
         <source>целиком (Human)</source>
-        <translation type="unfinished"></translation>
+        <translation>full name (Human)</translation>
     </message>
     <message>
         <source>3 буквы (Hum)</source>
-        <translation type="unfinished"></translation>
+        <translation>3 letters (Hum)</translation>
     </message>
     <message>
         <source>1 буква (H)</source>
-        <translation type="unfinished"></translation>
+        <translation>1 letter (H)</translation>
     </message>
     <message>
         <source>Шаблон для переименовывания</source>
-        <translation type="unfinished"></translation>
+        <translation>Renaming template</translation>
     </message>
     <message>
         <source>Разделитель союзников</source>
-        <translation type="unfinished"></translation>
+        <translation>Ally separator</translation>
     </message>
     <message>
         <source>Разделитель противников</source>
-        <translation type="unfinished"></translation>
+        <translation>Opponent separator</translation>
     </message>
     <message>
         <source>Отображение расы</source>
-        <translation type="unfinished"></translation>
+        <translation>Race display</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayLibrary</name>
+    <message>
+        <source>Не задан реплей для изменения.</source>
+        <translation>No replay is given to change.</translation>
     </message>
 </context>
 <context>
@@ -1049,63 +1191,55 @@
     <name>TForm2</name>
     <message>
         <source>По умолчанию</source>
-        <translation type="unfinished"></translation>
+        <translation>Defaults</translation>
     </message>
     <message>
         <source>Вернуть</source>
-        <translation type="unfinished"></translation>
+        <translation>Revert</translation>
     </message>
     <message>
         <source>Сохранить</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Настройки</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>Общие</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Вид</source>
-        <translation type="unfinished"></translation>
+        <translation>View</translation>
     </message>
     <message>
         <source>Инструменты</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <source>Переименование</source>
-        <translation type="unfinished"></translation>
+        <translation>Renaming</translation>
     </message>
     <message>
         <source>Настройка графика</source>
-        <translation type="unfinished"></translation>
+        <translation>Graph settings</translation>
     </message>
     <message>
         <source>Коллекция</source>
-        <translation type="unfinished"></translation>
+        <translation>Collection</translation>
     </message>
     <message>
         <source>Вы уверены, что хотите установить все настройки в исходное состояние?<byte value="xd"/>После этой операции необходимо перезагрузить программу!</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to reset all settings to their defaults?</translation>
     </message>
     <message>
-        <source>Ассоциировать расширение файлов </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> с программой </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>?<byte value="xd"/>Данная операция требует, чтобы у пользователя были права на изменение системного реестра.</source>
-        <translation type="unfinished"></translation>
+        <source>Ассоциировать расширение файлов %1 с программой %2?<byte value="xd"/>Данная операция требует, чтобы у пользователя были права на изменение системного реестра.</source>
+        <translation>Associate the file extension %1 with the program %2?</translation>
     </message>
 </context>
 <context>
@@ -1134,161 +1268,173 @@
     <name>TRepCollect</name>
     <message>
         <source>Коллекция реплеев</source>
-        <translation type="unfinished"></translation>
+        <translation>Replay collection</translation>
     </message>
     <message>
         <source>Коллекция</source>
-        <translation type="unfinished"></translation>
+        <translation>Collection</translation>
     </message>
     <message>
         <source>Обновить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh list</translation>
     </message>
     <message>
         <source>Поиск реплея в коллекции</source>
-        <translation type="unfinished"></translation>
+        <translation>Find a replay in the collection</translation>
     </message>
     <message>
         <source>Вид списка</source>
-        <translation type="unfinished"></translation>
+        <translation>List view</translation>
     </message>
     <message>
         <source>Добавить файлы в коллекцию</source>
-        <translation type="unfinished"></translation>
+        <translation>Add files to the collection</translation>
     </message>
     <message>
         <source>Открыть в анализаторе</source>
-        <translation type="unfinished"></translation>
+        <translation>Open in the analyser</translation>
     </message>
     <message>
         <source>Открыть в WarCraft</source>
-        <translation type="unfinished"></translation>
+        <translation>Open in WarCraft</translation>
     </message>
     <message>
         <source>Перейти к файлу</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to file</translation>
     </message>
     <message>
         <source>Оценить</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>Комментарий</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment</translation>
     </message>
     <message>
         <source>Удалить из базы</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove from the database</translation>
+    </message>
+    <message>
+        <source>Подробный</source>
+        <translation>Detailed</translation>
+    </message>
+    <message>
+        <source>Средний</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Минимальный</source>
+        <translation>Minimal</translation>
     </message>
 </context>
 <context>
     <name>ToolsPage</name>
     <message>
         <source>Активно</source>
-        <translation type="unfinished"></translation>
+        <translation>Active</translation>
     </message>
     <message>
         <source>Удалять в корзину</source>
-        <translation type="unfinished"></translation>
+        <translation>Move to the trash</translation>
     </message>
     <message>
         <source>удалять файлы</source>
-        <translation type="unfinished"></translation>
+        <translation>delete files</translation>
     </message>
     <message>
         <source>сортировать по дате файла</source>
-        <translation type="unfinished"></translation>
+        <translation>sort by file date</translation>
     </message>
     <message>
         <source>сортировать по текущей дате</source>
-        <translation type="unfinished"></translation>
+        <translation>sort by current date</translation>
     </message>
     <message>
         <source>сортировать по кол-ву игроков</source>
-        <translation type="unfinished"></translation>
+        <translation>sort by number of players</translation>
     </message>
     <message>
         <source>по расе 1 игрока</source>
-        <translation type="unfinished">by race of player 2 {1 ?}</translation>
+        <translation>by race of player 1</translation>
     </message>
     <message>
         <source>по расе 2 игрока</source>
-        <translation type="unfinished"></translation>
+        <translation>by race of player 2</translation>
     </message>
     <message>
         <source>по создателю карты</source>
-        <translation type="unfinished"></translation>
+        <translation>by map author</translation>
     </message>
     <message>
         <source>по расам</source>
-        <translation type="unfinished"></translation>
+        <translation>by races</translation>
     </message>
     <message>
         <source>по имени карты</source>
-        <translation type="unfinished"></translation>
+        <translation>by map name</translation>
     </message>
     <message>
         <source>по версии WarCraft</source>
-        <translation type="unfinished"></translation>
+        <translation>by WarCraft version</translation>
     </message>
     <message>
         <source>не сортировать</source>
-        <translation type="unfinished"></translation>
+        <translation>do not sort</translation>
     </message>
     <message>
         <source>по дате файла</source>
-        <translation type="unfinished"></translation>
+        <translation>by file date</translation>
     </message>
     <message>
         <source>по текущей дате</source>
-        <translation type="unfinished"></translation>
+        <translation>by current date</translation>
     </message>
     <message>
         <source>по кол-ву игроков</source>
-        <translation type="unfinished"></translation>
+        <translation>by number of players</translation>
     </message>
     <message>
         <source>Чистка реплеев</source>
-        <translation type="unfinished"></translation>
+        <translation>Replay cleanup</translation>
     </message>
     <message>
         <source>Чистить через:</source>
-        <translation type="unfinished"></translation>
+        <translation>Clean up after:</translation>
     </message>
     <message>
         <source>дней</source>
-        <translation type="unfinished"></translation>
+        <translation>days</translation>
     </message>
     <message>
         <source>Действие</source>
-        <translation type="unfinished"></translation>
+        <translation>Action</translation>
     </message>
     <message>
         <source>Автосохранение</source>
-        <translation type="unfinished"></translation>
+        <translation>Autosave</translation>
     </message>
     <message>
         <source>Сортировка:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorting:</translation>
     </message>
 </context>
 <context>
     <name>ViewPage</name>
     <message>
         <source>Использовать Skin</source>
-        <translation type="unfinished"></translation>
+        <translation>Use skin</translation>
     </message>
     <message>
         <source>Отображать подсказки в окне выбора реплея</source>
-        <translation type="unfinished"></translation>
+        <translation>Show hints in the replay chooser</translation>
     </message>
     <message>
         <source>Skin:</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin:</translation>
     </message>
     <message>
         <source>Язык меняется при следующем запуске программы.</source>
-        <translation type="unfinished"></translation>
+        <translation>The language changes the next time the program starts.</translation>
     </message>
 </context>
 </TS>

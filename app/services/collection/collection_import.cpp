@@ -6,6 +6,7 @@
 #include "replay_library.h"
 #include "services/file_finder.h"
 #include "services/program_log.h"
+#include "services/prompt.h"
 #include "services/replay_context.h"
 
 namespace {
@@ -57,7 +58,7 @@ ImportResult CollectionImport::Run(const std::string& folder) {
   ImportResult result;
   if (running_) return result;
   if (folder.empty()) {
-    Status(kImportFolderEmptyText);
+    Status(TrText("CollectionImport", kImportFolderEmptyText));
     return result;
   }
   const Running running(running_);
@@ -124,7 +125,8 @@ ImportResult CollectionImport::Run(const std::string& folder) {
     progress.added = result.added;
     if (callbacks_.progress) callbacks_.progress(progress);
     if (progress.done % kStatusEvery == 0) {
-      Status(kImportAddingText + std::to_string(progress.done));
+      Status(
+          FillText(TrText("CollectionImport", kImportAddingText), {std::to_string(progress.done)}));
       if (callbacks_.processEvents) callbacks_.processEvents();
     }
   }
@@ -132,6 +134,6 @@ ImportResult CollectionImport::Run(const std::string& folder) {
   ReleaseResult(*context);
   // The walk ended at a stop request too.
   if (stop_) result.stopped = true;
-  Status(kImportFoundText + std::to_string(result.found));
+  Status(FillText(TrText("CollectionImport", kImportFoundText), {std::to_string(result.found)}));
   return result;
 }

@@ -4,13 +4,18 @@
 #include <functional>
 #include <string>
 
+#include "services/translation.h"
+
 class CReplayLibrary;
 struct TQuorvel_Is_Here;
 
-// The status texts of a bulk import.
-inline constexpr char kImportFolderEmptyText[] = "Строка поиска пуста!";
-inline constexpr char kImportAddingText[] = "Добавление в базу: ";
-inline constexpr char kImportFoundText[] = "Найдено реплеев: ";
+// The status texts of a bulk import (%1: a number of files).
+inline constexpr char kImportFolderEmptyText[] =
+    QT_TRANSLATE_NOOP("CollectionImport", "Строка поиска пуста!");
+inline constexpr char kImportAddingText[] =
+    QT_TRANSLATE_NOOP("CollectionImport", "Добавление в базу: %1");
+inline constexpr char kImportFoundText[] =
+    QT_TRANSLATE_NOOP("CollectionImport", "Найдено реплеев: %1");
 
 // Where an import stands, after each file.
 struct ImportProgress {

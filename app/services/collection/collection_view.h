@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collection_records.h"
+#include "services/translation.h"
 
 // What the collection window shows of a replay and how it turns its filter panel into a search:
 // everything of the window that needs no screen.
@@ -63,9 +64,15 @@ struct CollectionFilter {
 };
 
 // The items of the filter panel's two boxes, in order.
-inline constexpr const char* kFilterRaces[] = {"Любая раса", "Орда", "Альянс", "Нежить",
-                                               "Ночные эльфы"};
-inline constexpr const char* kFilterRatings[] = {"Любая", "5", "4", "3", "2", "1"};
+// The items are shown translated in the context "CollectionFilterPanel".
+inline constexpr const char* kFilterRaces[] = {
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Любая раса"),
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Орда"),
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Альянс"),
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Нежить"),
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Ночные эльфы")};
+inline constexpr const char* kFilterRatings[] = {
+    QT_TRANSLATE_NOOP("CollectionFilterPanel", "Любая"), "5", "4", "3", "2", "1"};
 
 // A typed text without the blanks (spaces, tabs, control bytes) at its ends, as the filter takes
 // it.

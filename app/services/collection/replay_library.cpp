@@ -11,6 +11,7 @@
 #include "gamedata/game_outcome.h"
 #include "platform/file_open.h"
 #include "services/replay_context.h"
+#include "services/translation.h"
 #include "vantrel.h"
 
 namespace {
@@ -594,7 +595,7 @@ bool CReplayLibrary::ReplayIdsOfFile(const std::string& file, std::vector<int32_
 
 bool CReplayLibrary::UpdateReplay(const TUpdateReplayInfo& update) {
   if (update.Replay == nullptr) {
-    Warn("Не задан реплей для изменения.");
+    Warn(TrText("ReplayLibrary", "Не задан реплей для изменения."));
     return false;
   }
   if (db_ == nullptr) return false;

@@ -25,11 +25,12 @@ CollectionFilterPanel::CollectionFilterPanel(QWidget* parent)
     form->addRow(tr(label), edit);
     return edit;
   };
-  fileName_ = field("Имя файла реплея", "fileNameField");
-  mapName_ = field("Имя карты:", "mapNameField");
-  version_ = field("Версия игры:", "versionField");
-  nickname_ = field("Имя игрока:", "nicknameField");
-  comment_ = field("Комментарий:", "commentField");
+  fileName_ =
+      field(QT_TRANSLATE_NOOP("CollectionFilterPanel", "Имя файла реплея"), "fileNameField");
+  mapName_ = field(QT_TRANSLATE_NOOP("CollectionFilterPanel", "Имя карты:"), "mapNameField");
+  version_ = field(QT_TRANSLATE_NOOP("CollectionFilterPanel", "Версия игры:"), "versionField");
+  nickname_ = field(QT_TRANSLATE_NOOP("CollectionFilterPanel", "Имя игрока:"), "nicknameField");
+  comment_ = field(QT_TRANSLATE_NOOP("CollectionFilterPanel", "Комментарий:"), "commentField");
   race_ = new QComboBox(this);
   race_->setObjectName("raceBox");
   for (const char* item : kFilterRaces)

@@ -33,9 +33,9 @@ struct ViewModeItem {
   CollectionViewMode mode;
 };
 constexpr ViewModeItem kViewModes[] = {
-    {"Подробный", CollectionViewMode::Detailed},
-    {"Средний", CollectionViewMode::Medium},
-    {"Минимальный", CollectionViewMode::Minimal},
+    {QT_TRANSLATE_NOOP("TRepCollect", "Подробный"), CollectionViewMode::Detailed},
+    {QT_TRANSLATE_NOOP("TRepCollect", "Средний"), CollectionViewMode::Medium},
+    {QT_TRANSLATE_NOOP("TRepCollect", "Минимальный"), CollectionViewMode::Minimal},
 };
 
 }  // namespace

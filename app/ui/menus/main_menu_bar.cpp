@@ -9,8 +9,12 @@
 namespace {
 
 // The pages of the options dialog, in the order of its tabs.
-constexpr const char* kOptionsPages[] = {
-    "Общие", "Вид", "Инструменты", "Переименование", "Настройка графиков", "Коллекция"};
+constexpr const char* kOptionsPages[] = {QT_TRANSLATE_NOOP("MainMenuBar", "Общие"),
+                                         QT_TRANSLATE_NOOP("MainMenuBar", "Вид"),
+                                         QT_TRANSLATE_NOOP("MainMenuBar", "Инструменты"),
+                                         QT_TRANSLATE_NOOP("MainMenuBar", "Переименование"),
+                                         QT_TRANSLATE_NOOP("MainMenuBar", "Настройка графиков"),
+                                         QT_TRANSLATE_NOOP("MainMenuBar", "Коллекция")};
 
 }  // namespace
 

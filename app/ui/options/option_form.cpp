@@ -1,5 +1,6 @@
 #include "option_form.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,33 +26,43 @@ namespace {
 constexpr char kReplayExtension[] = ".w3g";
 constexpr char kReplayClassName[] = "Quorvel";
 
-std::string Display(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
+QString Display(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // What the user is told of an association.
 std::string AssociationMessage(const AssociationResult& result) {
-  const std::string failed = QObject::tr(
-                                 "Не удалось ассоциировать расширение .w3g с программой "
-                                 "Quorvel.\r")
-                                 .toStdString();
+  const QString failed = QCoreApplication::translate(
+      "FileAssociation", "Не удалось ассоциировать расширение .w3g с программой Quorvel.\r");
   switch (result.status) {
     case AssociationStatus::Done:
-      return QObject::tr("Файлы реплеев .w3g открываются программой Quorvel.").toStdString();
+      return QCoreApplication::translate("FileAssociation",
+                                         "Файлы реплеев .w3g открываются программой Quorvel.")
+          .toStdString();
     case AssociationStatus::NoHome:
-      return failed + QObject::tr("Не найдена папка пользователя.").toStdString();
+      return (failed +
+              QCoreApplication::translate("FileAssociation", "Не найдена папка пользователя."))
+          .toStdString();
     case AssociationStatus::BadProgramPath:
-      return failed + QObject::tr("Путь к программе нельзя записать в ярлык: ").toStdString() +
-             Display(result.path);
+      return (failed + QCoreApplication::translate("FileAssociation",
+                                                   "Путь к программе нельзя записать в ярлык: %1")
+                           .arg(Display(result.path)))
+          .toStdString();
     case AssociationStatus::FolderFailed:
-      return failed + QObject::tr("Не удалось создать папку ").toStdString() + Display(result.path);
+      return (failed + QCoreApplication::translate("FileAssociation", "Не удалось создать папку %1")
+                           .arg(Display(result.path)))
+          .toStdString();
     case AssociationStatus::ReadFailed:
-      return failed + QObject::tr("Не удалось прочитать файл ").toStdString() +
-             Display(result.path);
+      return (failed +
+              QCoreApplication::translate("FileAssociation", "Не удалось прочитать файл %1")
+                  .arg(Display(result.path)))
+          .toStdString();
     case AssociationStatus::WriteFailed:
-      return failed + QObject::tr("Не удалось записать файл ").toStdString() + Display(result.path);
+      return (failed + QCoreApplication::translate("FileAssociation", "Не удалось записать файл %1")
+                           .arg(Display(result.path)))
+          .toStdString();
   }
-  return failed;
+  return failed.toStdString();
 }
 
 }  // namespace
@@ -180,12 +191,12 @@ void TForm2::restoreDefaults() {
 
 void TForm2::associate() {
   PromptRequest question;
-  question.text = tr("Ассоциировать расширение файлов ").toStdString() + kReplayExtension +
-                  tr(" с программой ").toStdString() + kReplayClassName +
-                  tr("?\rДанная операция требует, чтобы у пользователя были права на изменение "
-                     "системного реестра.")
-                      .toStdString();
-  question.caption = kReplayClassDescription;
+  question.text =
+      tr("Ассоциировать расширение файлов %1 с программой %2?\rДанная операция "
+         "требует, чтобы у пользователя были права на изменение системного реестра.")
+          .arg(QString::fromLatin1(kReplayExtension), QString::fromLatin1(kReplayClassName))
+          .toStdString();
+  question.caption = TrText("FileAssociation", kReplayClassDescription);
   question.icon = PromptIcon::Question;
   question.buttons = PromptButtons::OkCancel;
   if (services_.prompter.Ask(question) != PromptAnswer::Ok) return;
@@ -194,7 +205,7 @@ void TForm2::associate() {
       association.Associate(services_.programPath, XdgFolders::FromEnvironment());
   PromptRequest told;
   told.text = AssociationMessage(result);
-  told.caption = kReplayClassDescription;
+  told.caption = TrText("FileAssociation", kReplayClassDescription);
   told.icon =
       result.status == AssociationStatus::Done ? PromptIcon::Information : PromptIcon::Warning;
   services_.prompter.Ask(told);
