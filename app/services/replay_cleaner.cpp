@@ -12,6 +12,8 @@
 #include "platform/file_open.h"
 #include "platform/file_status.h"
 #include "program_log.h"
+#include "replay_sort.h"
+#include "translation.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ std::vector<CleanedFile> ReplayCleaner::Clean(TQuorvel_Is_Here& main, const std:
     const std::optional<int64_t> written = WriteTimeOf(file.path);
     if (!written) {
       file.action = CleanerAction::Undatable;
-      if (main.Prompts != nullptr) ShowMessage(*main.Prompts, kFileDateUnreadableText);
+      if (main.Prompts != nullptr) ShowMessage(*main.Prompts, TrText("ReplaySort", kFileDateUnreadableText));
     } else {
       file.ageSeconds = ReplayAgeSeconds(*written, today.year, today.month, today.day);
       if (file.ageSeconds <= threshold) {
