@@ -1198,7 +1198,7 @@
     </message>
     <message>
         <source>Больше не показывать это предупреждение</source>
-        <translation>Don't show this warning again</translation>
+        <translation>Don&apos;t show this warning again</translation>
     </message>
     <message>
         <source>Внимание! Файл карты не найден, защищен или </source>
@@ -1246,7 +1246,7 @@
     </message>
     <message>
         <source>находится в папке анализатора.</source>
-        <translation>is in the analyser's folder.</translation>
+        <translation>is in the analyser&apos;s folder.</translation>
     </message>
     <message>
         <source>Важно! Структура каталогов должна быть соблюдена. т.е. </source>
