@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gamedata/replay_format.h"
+#include "translation.h"
 
 namespace {
 
@@ -373,7 +374,9 @@ std::string Hint(const StripSelection& selection) {
 }  // namespace
 
 StripSelection EmptyStripSelection() {
-  StripSelection selection{"Тип действия: ", "Игрок: ", "Время: ", "", ""};
+  StripSelection selection{TrText("ActionStrip", "Тип действия: "),
+                           TrText("ActionStrip", "Игрок: "), TrText("ActionStrip", "Время: "), "",
+                           ""};
   selection.hint = Hint(selection);
   return selection;
 }

@@ -117,8 +117,8 @@ struct StripSelection {
   std::string hint;
 };
 
-// The panel's texts with no cell selected: "Тип действия: ", "Игрок: ", "Время: " and an empty
-// text (and their hint).
+// The panel's texts with no cell selected: "Тип действия: ", "Игрок: ", "Время: " (in the
+// program's language) and an empty text (and their hint).
 StripSelection EmptyStripSelection();
 
 // Everything one walk made.

@@ -16,10 +16,14 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-void Heading(std::string& text, const char* title, const char* rule) {
-  text += title;
+// A heading and its rule: the title and a space, then as many "=" as they have characters and
+// a space.
+void Heading(std::string& text, const std::string& title) {
+  const std::string line = title + " ";
+  text += line;
   text += kLineEnd;
-  text += rule;
+  text.append(static_cast<size_t>(CharacterCount(line)), '=');
+  text += " ";
   text += kLineEnd;
   text += kLineEnd;
 }
@@ -31,8 +35,8 @@ void Line(std::string& text, const std::string& line) {
 
 void TellNotSaved(Prompter& prompter, const std::string& path) {
   PromptRequest request;
-  request.text = kFileNotSavedText + path;
-  request.caption = kFileNotSavedCaption;
+  request.text = TrText("AnalysisExport", kFileNotSavedText) + path;
+  request.caption = TrText("AnalysisExport", kFileNotSavedCaption);
   request.icon = PromptIcon::Error;
   prompter.Ask(request);
 }
@@ -42,23 +46,23 @@ void TellNotSaved(Prompter& prompter, const std::string& path) {
 std::string ReplayInfoText(const std::vector<InfoRow>& general, const PlayersTree& tree,
                            const ActionWalk* walk) {
   std::string text;
-  Heading(text, "ОБЩАЯ ИНФОРМАЦИЯ О РЕПЛЕЕ ", "========================== ");
+  Heading(text, TrText("AnalysisExport", "ОБЩАЯ ИНФОРМАЦИЯ О РЕПЛЕЕ"));
   for (const InfoRow& row : general) {
     Line(text, row.key);
     Line(text, row.value);
   }
   text += kLineEnd;
-  Heading(text, "ИГРОКИ ", "======= ");
+  Heading(text, TrText("AnalysisExport", "ИГРОКИ"));
   for (const std::string& line : TreeLines(tree))
     Line(text, line);
   text += kLineEnd;
-  Heading(text, "ЧАТ ", "==== ");
+  Heading(text, TrText("AnalysisExport", "ЧАТ"));
   if (walk != nullptr) {
     for (const std::string& line : walk->chatLines)
       Line(text, line);
   }
   text += kLineEnd;
-  Heading(text, "СПИСОК ДЕЙСТВИЙ ", "================ ");
+  Heading(text, TrText("AnalysisExport", "СПИСОК ДЕЙСТВИЙ"));
   if (walk != nullptr) {
     for (const std::string& line : walk->actionTexts)
       Line(text, line);

@@ -6,6 +6,7 @@
 #include "analysis_tables.h"
 #include "calendar.h"
 #include "players_tree.h"
+#include "translation.h"
 
 struct ActionWalk;
 class Desktop;
@@ -19,17 +20,21 @@ struct TQuorvel_Is_Here;
 inline constexpr char kReplayInfoFileName[] = "ReplayInfo.txt";
 inline constexpr char kDebugFileName[] = "debug_file.txt";
 
-// The hints of the two buttons.
-inline constexpr char kSaveActionsHint[] = "Сохранить все действия в отдельный текстовый файл.";
-inline constexpr char kDebugFileHint[] = "Открыть текстовый файл с полученными данными";
+// The hints of the two buttons, shown translated in the context "AnalysisExport".
+inline constexpr char kSaveActionsHint[] =
+    QT_TRANSLATE_NOOP("AnalysisExport", "Сохранить все действия в отдельный текстовый файл.");
+inline constexpr char kDebugFileHint[] =
+    QT_TRANSLATE_NOOP("AnalysisExport", "Открыть текстовый файл с полученными данными");
 
 // The message of a file that could not be written; the file's path follows it.
-inline constexpr char kFileNotSavedText[] = "Не удалось сохранить файл:\n";
-inline constexpr char kFileNotSavedCaption[] = "Ошибка";
+inline constexpr char kFileNotSavedText[] =
+    QT_TRANSLATE_NOOP("AnalysisExport", "Не удалось сохранить файл:\n");
+inline constexpr char kFileNotSavedCaption[] = QT_TRANSLATE_NOOP("AnalysisExport", "Ошибка");
 
 // The text of ReplayInfo.txt, lines ended by "\r\n", UTF-8: the general information rows (key
 // and value each on a line of its own), the players tree (a tab per level), the chat lines and
-// the action texts, each section under its heading. `walk` is null after a quick view: the
+// the action texts, each section under its heading (in the program's language, underlined by as
+// many "=" as it has characters). `walk` is null after a quick view: the
 // chat and action sections are then empty, their headings still written.
 std::string ReplayInfoText(const std::vector<InfoRow>& general, const PlayersTree& tree,
                            const ActionWalk* walk);

@@ -5,9 +5,13 @@
 #include <charconv>
 #include <set>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
 #include "replay_context.h"
+#include "translation.h"
 
 namespace {
 
@@ -193,22 +197,26 @@ constexpr Colour kColours[] = {
 }  // namespace
 
 const std::array<const char*, kPlayerColumnCount> kPlayerColumnTitles = {
-    "Слот",         "",    "Имя",      "Класс игрока", "Раса",  "Команда", "Handicap",
-    "Время в игре", "APM", "Действий", "Рез.",         "Героев"};
+    QT_TRANSLATE_NOOP("PlayersGrid", "Слот"),     "",
+    QT_TRANSLATE_NOOP("PlayersGrid", "Имя"),      QT_TRANSLATE_NOOP("PlayersGrid", "Класс игрока"),
+    QT_TRANSLATE_NOOP("PlayersGrid", "Раса"),     QT_TRANSLATE_NOOP("PlayersGrid", "Команда"),
+    QT_TRANSLATE_NOOP("PlayersGrid", "Handicap"), QT_TRANSLATE_NOOP("PlayersGrid", "Время в игре"),
+    QT_TRANSLATE_NOOP("PlayersGrid", "APM"),      QT_TRANSLATE_NOOP("PlayersGrid", "Действий"),
+    QT_TRANSLATE_NOOP("PlayersGrid", "Рез."),     QT_TRANSLATE_NOOP("PlayersGrid", "Героев")};
 const std::array<int, kPlayerColumnCount> kPlayerColumnWidths = {29, 12, 115, 70, 24, 47,
                                                                  64, 64, 35,  54, 25, 42};
 
 const std::array<PlayerSortItem, 10> kPlayerSortItems = {{
-    {PlayerSort::Slots, "Слоты"},
-    {PlayerSort::Class, "Класс игрока"},
-    {PlayerSort::Race, "Раса"},
-    {PlayerSort::Team, "Команда"},
-    {PlayerSort::Handicap, "Handicap"},
-    {PlayerSort::Time, "Время в игре"},
-    {PlayerSort::Apm, "APM"},
-    {PlayerSort::Actions, "Действий"},
-    {PlayerSort::Result, "Результат"},
-    {PlayerSort::Heroes, "Героев"},
+    {PlayerSort::Slots, QT_TRANSLATE_NOOP("PlayersGrid", "Слоты")},
+    {PlayerSort::Class, QT_TRANSLATE_NOOP("PlayersGrid", "Класс игрока")},
+    {PlayerSort::Race, QT_TRANSLATE_NOOP("PlayersGrid", "Раса")},
+    {PlayerSort::Team, QT_TRANSLATE_NOOP("PlayersGrid", "Команда")},
+    {PlayerSort::Handicap, QT_TRANSLATE_NOOP("PlayersGrid", "Handicap")},
+    {PlayerSort::Time, QT_TRANSLATE_NOOP("PlayersGrid", "Время в игре")},
+    {PlayerSort::Apm, QT_TRANSLATE_NOOP("PlayersGrid", "APM")},
+    {PlayerSort::Actions, QT_TRANSLATE_NOOP("PlayersGrid", "Действий")},
+    {PlayerSort::Result, QT_TRANSLATE_NOOP("PlayersGrid", "Результат")},
+    {PlayerSort::Heroes, QT_TRANSLATE_NOOP("PlayersGrid", "Героев")},
 }};
 
 const std::array<const char*, 4> kLadderGatewayTitles = {
@@ -218,33 +226,40 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
                                             const std::string& gameSpeedText) {
   std::vector<InfoRow> rows;
   const GeneralInfo& info = *context.Info;
-  rows.push_back({"Анализ реплея", FileName(context.ReplayPath)});
-  rows.push_back({"Карта", Text(info.MapName)});
-  rows.push_back({"Имя игры", Text(info.GameName)});
-  rows.push_back({"Тип игры", context.GameTypeText});
-  rows.push_back({"Версия", context.VersionText});
-  rows.push_back({"Автор карты", Text(info.GameCreatorName)});
-  rows.push_back({"Продолжительность", context.DurationText});
-  rows.push_back({"Кол-во игроков", std::to_string(info.PlayerCount)});
-  rows.push_back({"Стартовых позиций", std::to_string(info.StartSpotCount)});
-  rows.push_back({"Скорость игры", gameSpeedText});
+  rows.push_back({TrText("GeneralInformation", "Анализ реплея"), FileName(context.ReplayPath)});
+  rows.push_back({TrText("GeneralInformation", "Карта"), Text(info.MapName)});
+  rows.push_back({TrText("GeneralInformation", "Имя игры"), Text(info.GameName)});
+  rows.push_back({TrText("GeneralInformation", "Тип игры"), context.GameTypeText});
+  rows.push_back({TrText("GeneralInformation", "Версия"), context.VersionText});
+  rows.push_back({TrText("GeneralInformation", "Автор карты"), Text(info.GameCreatorName)});
+  rows.push_back({TrText("GeneralInformation", "Продолжительность"), context.DurationText});
+  rows.push_back(
+      {TrText("GeneralInformation", "Кол-во игроков"), std::to_string(info.PlayerCount)});
+  rows.push_back(
+      {TrText("GeneralInformation", "Стартовых позиций"), std::to_string(info.StartSpotCount)});
+  rows.push_back({TrText("GeneralInformation", "Скорость игры"), gameSpeedText});
+  const char* observersText = nullptr;
   switch (info.Observers) {
     case 0:
-      rows.push_back({"Наблюдатели", "запрещены"});
+      observersText = QT_TRANSLATE_NOOP("GeneralInformation", "запрещены");
       break;
     case 2:
-      rows.push_back({"Наблюдатели", "после поражения"});
+      observersText = QT_TRANSLATE_NOOP("GeneralInformation", "после поражения");
       break;
     case 3:
-      rows.push_back({"Наблюдатели", "допускаются"});
+      observersText = QT_TRANSLATE_NOOP("GeneralInformation", "допускаются");
       break;
     case 4:
-      rows.push_back({"Наблюдатели", "судьи"});
+      observersText = QT_TRANSLATE_NOOP("GeneralInformation", "судьи");
       break;
     default:
       break;
   }
-  rows.push_back({"Настройки:", ""});
+  if (observersText != nullptr) {
+    rows.push_back(
+        {TrText("GeneralInformation", "Наблюдатели"), TrText("GeneralInformation", observersText)});
+  }
+  rows.push_back({TrText("GeneralInformation", "Настройки:"), ""});
   const std::pair<uint8_t, const char*> flags[] = {
       {info.TeamsTogether, "> TeamsTogether"},
       {info.FixedTeams, "> FixedTeams"},
@@ -259,8 +274,12 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
   for (int team = 0; team < kTeamSlots; ++team) {
     const int32_t count = context.TeamCount[static_cast<size_t>(team)];
     if (count <= 0) continue;
-    rows.push_back(
-        {team == observers ? "Наблюдатели:" : "Команда " + std::to_string(team + 1), ""});
+    rows.push_back({team == observers
+                        ? TrText("GeneralInformation", "Наблюдатели:")
+                        : QCoreApplication::translate("GeneralInformation", "Команда %1")
+                              .arg(team + 1)
+                              .toStdString(),
+                    ""});
     for (int32_t i = 0; i < count && i < kTeamEntries; ++i) {
       rows.push_back({"", context.TeamPlayers[static_cast<size_t>(team)][static_cast<size_t>(i)]});
     }
@@ -312,7 +331,9 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView) {
     const uint32_t number = static_cast<uint32_t>(index) + 1;
     if (slot->SlotStatus == 0 || slot->SlotStatus == 1) {
       rows.push_back(MakeRow({number, "none", 0, -1, 0, 0, kNoTime, 0, "Undefined", 13, "",
-                              slot->SlotStatus == 0 ? "пусто" : "Закрыто", 0}));
+                              slot->SlotStatus == 0 ? TrText("PlayersGrid", "пусто")
+                                                    : TrText("PlayersGrid", "Закрыто"),
+                              0}));
       continue;
     }
     if (!slot->IsHuman) {

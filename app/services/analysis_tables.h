@@ -20,7 +20,8 @@ struct InfoRow {
   bool operator==(const InfoRow&) const = default;
 };
 
-// The grid's rows for the context's held result; `gameSpeedText` names its GameSpeed.
+// The grid's rows for the context's held result, their names in the program's language;
+// `gameSpeedText` names its GameSpeed.
 std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
                                             const std::string& gameSpeedText);
 
@@ -41,7 +42,8 @@ enum PlayerColumn {
   kPlayerColumnCount
 };
 
-// Titles and widths in pixels of the columns.
+// Titles and widths in pixels of the columns; the titles are shown translated in the context
+// "PlayersGrid".
 extern const std::array<const char*, kPlayerColumnCount> kPlayerColumnTitles;
 extern const std::array<int, kPlayerColumnCount> kPlayerColumnWidths;
 
@@ -74,7 +76,8 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView);
 // leave records, else the times in game) win.
 void ApplyResultFallback(const GeneralInfo& info, std::vector<PlayerRow>& rows);
 
-// The items of the "Сортировка" menu, in menu order.
+// The items of the "Сортировка" menu, in menu order; their titles are shown translated in the
+// context "PlayersGrid".
 enum class PlayerSort { Slots, Class, Race, Team, Handicap, Time, Apm, Actions, Result, Heroes };
 struct PlayerSortItem {
   PlayerSort sort;

@@ -1,9 +1,13 @@
 #include "players_tree.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "action_walk.h"
 #include "analysis_tables.h"
 #include "gamedata/replay_format.h"
 #include "program_log.h"
+#include "translation.h"
 
 namespace {
 
@@ -26,35 +30,47 @@ class TreeBuilder {
     const auto value = [&](std::string text) {
       node.children.push_back({std::move(text), kTreeValuePicture, {}, {}});
     };
-    value("Раса: " + std::string(RaceText(slot.Race)));
-    value("Команда: " + std::to_string(slot.TeamNumber + 1));
-    value("Время в игре: " + ChatTime(player.TimeInGame));
-    value("Handicap: " + std::to_string(slot.PlayerHandicap));
-    value("APM: " + std::to_string(ActionsPerMinute(player.ActionsTotal, player.TimeInGame)));
-    value("Действий: " + std::to_string(player.ActionsTotal));
+    // A value's caption and the value, put together in the program's language.
+    const auto caption = [&](const char* text, const std::string& shown) {
+      value(QCoreApplication::translate("PlayersTree", text)
+                .arg(QString::fromStdString(shown))
+                .toStdString());
+    };
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Раса: %1"), std::string(RaceText(slot.Race)));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Команда: %1"), std::to_string(slot.TeamNumber + 1));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Время в игре: %1"), ChatTime(player.TimeInGame));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Handicap: %1"), std::to_string(slot.PlayerHandicap));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "APM: %1"),
+            std::to_string(ActionsPerMinute(player.ActionsTotal, player.TimeInGame)));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Действий: %1"), std::to_string(player.ActionsTotal));
 
     const PlayerTally& tally = walk_.Tally(player.PlayerID);
     LogPrintf(log_, "Tree hero...\n");
-    node.children.push_back(Group("Герои", kTreeHeroesPicture, tally.heroes, false));
-    LogPrintf(log_, "Tree units.\n");
-    node.children.push_back(Group("Юниты", kTreeUnitsPicture, tally.units, true));
-    LogPrintf(log_, "Tree upgrades...\n");
     node.children.push_back(
-        Group("Исследования/улучшения", kTreeUpgradesPicture, tally.upgrades, true));
+        Group(QT_TRANSLATE_NOOP("PlayersTree", "Герои"), kTreeHeroesPicture, tally.heroes, false));
+    LogPrintf(log_, "Tree units.\n");
+    node.children.push_back(
+        Group(QT_TRANSLATE_NOOP("PlayersTree", "Юниты"), kTreeUnitsPicture, tally.units, true));
+    LogPrintf(log_, "Tree upgrades...\n");
+    node.children.push_back(Group(QT_TRANSLATE_NOOP("PlayersTree", "Исследования/улучшения"),
+                                  kTreeUpgradesPicture, tally.upgrades, true));
     LogPrintf(log_, "Tree spells...\n");
-    node.children.push_back(Group("Изучено заклинаний", kTreeSpellsPicture, tally.spells, true));
+    node.children.push_back(Group(QT_TRANSLATE_NOOP("PlayersTree", "Изучено заклинаний"),
+                                  kTreeSpellsPicture, tally.spells, true));
     LogPrintf(log_, "Buy items...\n");
-    node.children.push_back(Group("Куплено предметов", kTreeItemsPicture, tally.items, true));
+    node.children.push_back(Group(QT_TRANSLATE_NOOP("PlayersTree", "Куплено предметов"),
+                                  kTreeItemsPicture, tally.items, true));
     LogPrintf(log_, "Tree buildings...\n");
-    node.children.push_back(Group("Построено", kTreeBuildingsPicture, tally.buildings, true));
-    node.children.push_back({"Статистика действий", -1, {}, {}});
+    node.children.push_back(Group(QT_TRANSLATE_NOOP("PlayersTree", "Построено"),
+                                  kTreeBuildingsPicture, tally.buildings, true));
+    node.children.push_back({TrText("PlayersTree", "Статистика действий"), -1, {}, {}});
     LogPrintf(log_, "Tree done...\n");
     return node;
   }
 
  private:
   TreeNode Group(const char* title, int picture, const CountedList& list, bool counted) {
-    TreeNode group{title, picture, {}, {}};
+    TreeNode group{TrText("PlayersTree", title), picture, {}, {}};
     for (const CountedObject& object : list.items()) {
       std::string text = NameOf(object.id);
       if (counted) text += ": " + std::to_string(object.count);

@@ -1,5 +1,7 @@
 #include "replay_context.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <atomic>
 
 #include "gamedata/mpq_data_reader.h"
@@ -7,6 +9,7 @@
 #include "platform/program_dir.h"
 #include "program_log.h"
 #include "standalone_reader.h"
+#include "translation.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   // header values of the reader are taken; the inflated data is not kept.
   const StandaloneReadResult gate = CheckReplayFile(path);
   if (!gate.replay) {
-    Tell(context, kReplayUnreadableText);
+    Tell(context, TrText("ReplayContext", kReplayUnreadableText));
     return false;
   }
   const uint32_t gameVersion = gate.replay->GameVersion;
@@ -136,7 +139,7 @@ ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context, const std::string&
   if (!module->Open(path) || module->Symbol("GetDllInfo") == nullptr) {
     if (context.Prompts != nullptr) {
       PromptRequest request;
-      request.text = "Невозможно загрузить парсер!";
+      request.text = TrText("ReplayContext", "Невозможно загрузить парсер!");
       context.Prompts->Ask(request);
     }
     return ParserLoadResult::Missing;
@@ -159,11 +162,14 @@ ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context, const std::string&
 
 PromptRequest VersionMismatchPrompt(const TQuorvel_Is_Here& context) {
   PromptRequest request;
-  request.text = "Версия интерфейса: " + std::to_string(kParserMajor) + ":" +
-                 std::to_string(kParserMinor) +
-                 "\n\r Версия парсера: " + std::to_string(context.ParserMajor) + ":" +
-                 std::to_string(context.ParserMinor);
-  request.caption = "Ошибка: Версия парсера не совпадает!!";
+  request.text = QCoreApplication::translate("ReplayContext",
+                                             "Версия интерфейса: %1:%2\n\r Версия парсера: %3:%4")
+                     .arg(kParserMajor)
+                     .arg(kParserMinor)
+                     .arg(context.ParserMajor)
+                     .arg(context.ParserMinor)
+                     .toStdString();
+  request.caption = TrText("ReplayContext", "Ошибка: Версия парсера не совпадает!!");
   return request;
 }
 

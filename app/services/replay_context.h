@@ -9,6 +9,7 @@
 #include "prompt.h"
 #include "settings/configuration.h"
 #include "standard_map_list.h"
+#include "translation.h"
 #include "vantrel.h"
 
 struct CLog;
@@ -21,8 +22,9 @@ inline constexpr int32_t kParserMajor = 1;
 inline constexpr int32_t kParserMinor = 23;
 
 // The message of a replay that cannot be analysed: missing, unreadable, not a replay, or with a
-// block that does not inflate.
-inline constexpr char kReplayUnreadableText[] = "Не удается распаковать w3g файл";
+// block that does not inflate; shown translated in the context "ReplayContext".
+inline constexpr char kReplayUnreadableText[] =
+    QT_TRANSLATE_NOOP("ReplayContext", "Не удается распаковать w3g файл");
 
 // Race label styles: whole names, three letters, one letter, no label.
 enum RaceLabelStyle : int32_t {

@@ -79,7 +79,7 @@ ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffi
       platform::FileRead::Ok) {
     if (context.Prompts != nullptr) {
       PromptRequest request;
-      request.text = kReportTemplateMissingText;
+      request.text = TrText("TextReport", kReportTemplateMissingText);
       context.Prompts->Ask(request);
     }
     return ReportStatus::TemplateMissing;

@@ -7,6 +7,7 @@
 #include "calendar.h"
 #include "file_finder.h"
 #include "replay_context.h"
+#include "translation.h"
 
 // Text reports ("Создать карточку игры"): a template file "template<suffix>" of the program
 // folder's "templates" folder, read word by word, each word expanded as a naming template
@@ -17,8 +18,9 @@ inline constexpr char kReportTemplatesFolder[] = "templates";
 inline constexpr char kReportTemplateMask[] = "template.*";
 // The section of Quorvel.ini that names the templates: key = suffix, value = caption.
 inline constexpr char kReportTemplatesSection[] = "Templates";
-// The message of a template file that is missing.
-inline constexpr char kReportTemplateMissingText[] = "Не найден файл шаблона";
+// The message of a template file that is missing, shown translated in the context "TextReport".
+inline constexpr char kReportTemplateMissingText[] =
+    QT_TRANSLATE_NOOP("TextReport", "Не найден файл шаблона");
 // A template file larger than this is not read.
 inline constexpr size_t kMaxReportTemplateSize = 1u << 20;
 

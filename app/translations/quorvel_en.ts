@@ -2,73 +2,126 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>ActionStrip</name>
+    <message>
+        <source>Тип действия: </source>
+        <translation>Action type: </translation>
+    </message>
+    <message>
+        <source>Игрок: </source>
+        <translation>Player: </translation>
+    </message>
+    <message>
+        <source>Время: </source>
+        <translation>Time: </translation>
+    </message>
+</context>
+<context>
     <name>ActionStripModel</name>
     <message>
         <source>Минуты:</source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes:</translation>
     </message>
     <message>
         <source>Секунды:</source>
-        <translation type="unfinished"></translation>
+        <translation>Seconds:</translation>
     </message>
 </context>
 <context>
     <name>ActionStripView</name>
     <message>
         <source>Выделенная ячейка</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected cell</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisExport</name>
+    <message>
+        <source>ОБЩАЯ ИНФОРМАЦИЯ О РЕПЛЕЕ</source>
+        <translation>GENERAL REPLAY INFORMATION</translation>
+    </message>
+    <message>
+        <source>ИГРОКИ</source>
+        <translation>PLAYERS</translation>
+    </message>
+    <message>
+        <source>ЧАТ</source>
+        <translation>CHAT</translation>
+    </message>
+    <message>
+        <source>СПИСОК ДЕЙСТВИЙ</source>
+        <translation>ACTION LIST</translation>
+    </message>
+    <message>
+        <source>Сохранить все действия в отдельный текстовый файл.</source>
+        <translation>Save all actions to a separate text file.</translation>
+    </message>
+    <message>
+        <source>Открыть текстовый файл с полученными данными</source>
+        <translation>Open the text file with the data obtained</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл:
+</source>
+        <translation>Could not save the file:
+</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
     <name>ApmGraphView</name>
     <message>
         <source>Масштаб оси времени (сек)</source>
-        <translation type="unfinished"></translation>
+        <translation>Time axis scale (sec)</translation>
     </message>
     <message>
         <source>Выбор игроков</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose players</translation>
     </message>
     <message>
         <source>Выбрать игроков, для которых будет строится график.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the players whose graph is drawn.</translation>
     </message>
     <message>
         <source>Увеличить</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom in</translation>
     </message>
     <message>
         <source>Уменьшить</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom out</translation>
     </message>
     <message>
         <source>Исходный размер</source>
-        <translation type="unfinished"></translation>
+        <translation>Original size</translation>
     </message>
     <message>
         <source>Сохранить график в формате BMP</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the graph as a BMP picture</translation>
     </message>
     <message>
         <source>График APM</source>
-        <translation type="unfinished"></translation>
+        <translation>APM graph</translation>
     </message>
     <message>
         <source>Время (мин.)</source>
-        <translation type="unfinished"></translation>
+        <translation>Time (min)</translation>
     </message>
     <message>
         <source>APM</source>
-        <translation type="unfinished"></translation>
+        <translation>APM</translation>
     </message>
     <message>
         <source>Все</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>Не удалось сохранить график:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save the graph:
+%1</translation>
     </message>
 </context>
 <context>
@@ -582,6 +635,81 @@
     </message>
 </context>
 <context>
+    <name>GeneralInformation</name>
+    <message>
+        <source>Анализ реплея</source>
+        <translation>Replay analysis</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Имя игры</source>
+        <translation>Game name</translation>
+    </message>
+    <message>
+        <source>Тип игры</source>
+        <translation>Game type</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Автор карты</source>
+        <translation>Map author</translation>
+    </message>
+    <message>
+        <source>Продолжительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Кол-во игроков</source>
+        <translation>Number of players</translation>
+    </message>
+    <message>
+        <source>Стартовых позиций</source>
+        <translation>Start positions</translation>
+    </message>
+    <message>
+        <source>Скорость игры</source>
+        <translation>Game speed</translation>
+    </message>
+    <message>
+        <source>запрещены</source>
+        <translation>not allowed</translation>
+    </message>
+    <message>
+        <source>после поражения</source>
+        <translation>after defeat</translation>
+    </message>
+    <message>
+        <source>допускаются</source>
+        <translation>allowed</translation>
+    </message>
+    <message>
+        <source>судьи</source>
+        <translation>referees</translation>
+    </message>
+    <message>
+        <source>Наблюдатели</source>
+        <translation>Observers</translation>
+    </message>
+    <message>
+        <source>Настройки:</source>
+        <translation>Settings:</translation>
+    </message>
+    <message>
+        <source>Наблюдатели:</source>
+        <translation>Observers:</translation>
+    </message>
+    <message>
+        <source>Команда %1</source>
+        <translation>Team %1</translation>
+    </message>
+</context>
+<context>
     <name>GeneralPage</name>
     <message>
         <source>Папка для реплеев:</source>
@@ -685,11 +813,11 @@
     <name>LineListView</name>
     <message>
         <source>Копировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>Выделить все</source>
-        <translation type="unfinished"></translation>
+        <translation>Select all</translation>
     </message>
 </context>
 <context>
@@ -904,18 +1032,136 @@
     </message>
 </context>
 <context>
+    <name>PlayersGrid</name>
+    <message>
+        <source>Слот</source>
+        <translation>Slot</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Класс игрока</source>
+        <translation>Player type</translation>
+    </message>
+    <message>
+        <source>Раса</source>
+        <translation>Race</translation>
+    </message>
+    <message>
+        <source>Команда</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Время в игре</source>
+        <translation>Time in game</translation>
+    </message>
+    <message>
+        <source>APM</source>
+        <translation>APM</translation>
+    </message>
+    <message>
+        <source>Действий</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Рез.</source>
+        <translation>Res.</translation>
+    </message>
+    <message>
+        <source>Героев</source>
+        <translation>Heroes</translation>
+    </message>
+    <message>
+        <source>Слоты</source>
+        <translation>Slots</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>PlayersTree</name>
+    <message>
+        <source>Раса: %1</source>
+        <translation>Race: %1</translation>
+    </message>
+    <message>
+        <source>Команда: %1</source>
+        <translation>Team: %1</translation>
+    </message>
+    <message>
+        <source>Время в игре: %1</source>
+        <translation>Time in game: %1</translation>
+    </message>
+    <message>
+        <source>Handicap: %1</source>
+        <translation>Handicap: %1</translation>
+    </message>
+    <message>
+        <source>APM: %1</source>
+        <translation>APM: %1</translation>
+    </message>
+    <message>
+        <source>Действий: %1</source>
+        <translation>Actions: %1</translation>
+    </message>
+    <message>
+        <source>Герои</source>
+        <translation>Heroes</translation>
+    </message>
+    <message>
+        <source>Юниты</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>Исследования/улучшения</source>
+        <translation>Research/upgrades</translation>
+    </message>
+    <message>
+        <source>Изучено заклинаний</source>
+        <translation>Skills learned</translation>
+    </message>
+    <message>
+        <source>Куплено предметов</source>
+        <translation>Items bought</translation>
+    </message>
+    <message>
+        <source>Построено</source>
+        <translation>Buildings</translation>
+    </message>
+    <message>
+        <source>Статистика действий</source>
+        <translation>Action statistics</translation>
+    </message>
+</context>
+<context>
     <name>PlayersTreeView</name>
     <message>
         <source>Развернуть все</source>
-        <translation type="unfinished"></translation>
+        <translation>Expand all</translation>
     </message>
     <message>
         <source>Свернуть все</source>
-        <translation type="unfinished"></translation>
+        <translation>Collapse all</translation>
     </message>
     <message>
         <source>Вид: только текст</source>
-        <translation type="unfinished"></translation>
+        <translation>View: text only</translation>
     </message>
 </context>
 <context>
@@ -1089,6 +1335,27 @@
     </message>
 </context>
 <context>
+    <name>ReplayContext</name>
+    <message>
+        <source>Невозможно загрузить парсер!</source>
+        <translation>Cannot load the parser!</translation>
+    </message>
+    <message>
+        <source>Версия интерфейса: %1:%2
+<byte value="xd"/> Версия парсера: %3:%4</source>
+        <translation>Interface version: %1:%2
+<byte value="xd"/> Parser version: %3:%4</translation>
+    </message>
+    <message>
+        <source>Ошибка: Версия парсера не совпадает!!</source>
+        <translation>Error: the parser version does not match!!</translation>
+    </message>
+    <message>
+        <source>Не удается распаковать w3g файл</source>
+        <translation>Cannot unpack the w3g file</translation>
+    </message>
+</context>
+<context>
     <name>SearchPanel</name>
     <message>
         <source>Где ищем:</source>
@@ -1165,26 +1432,74 @@
     <name>TCatchMapClick</name>
     <message>
         <source>Статистика отметок на миникарте</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimap ping statistics</translation>
     </message>
 </context>
 <context>
     <name>TForm1</name>
     <message>
         <source>Общая информация</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Карта: </source>
-        <translation type="unfinished"></translation>
+        <translation>General information</translation>
     </message>
     <message>
         <source>Сортировка</source>
-        <translation type="unfinished"></translation>
+        <translation>Sort</translation>
     </message>
     <message>
         <source>Поиск игрока</source>
-        <translation type="unfinished"></translation>
+        <translation>Find player</translation>
+    </message>
+    <message>
+        <source>Загрузка данных...</source>
+        <translation>Loading data...</translation>
+    </message>
+    <message>
+        <source>Ошибка при чтении данных из MPQ архива. Код: %1</source>
+        <translation>Error reading data from the MPQ archive. Code: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Карта: %1</source>
+        <translation>Map: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка парсера</source>
+        <translation>Parser error</translation>
+    </message>
+    <message>
+        <source>Общее</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Игроки</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Чат</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Действия</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Полоса действий</source>
+        <translation>Action strip</translation>
+    </message>
+    <message>
+        <source>График APM</source>
+        <translation>APM graph</translation>
+    </message>
+    <message>
+        <source>Миникарта</source>
+        <translation>Minimap</translation>
+    </message>
+    <message>
+        <source>Масc.переименование</source>
+        <translation>Mass rename</translation>
     </message>
 </context>
 <context>
@@ -1246,22 +1561,94 @@
     <name>TFrame1</name>
     <message>
         <source>Анализатор</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyser</translation>
     </message>
     <message>
         <source>Настройки</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
 </context>
 <context>
     <name>TOKBottomDlg</name>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Больше не показывать это предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Don&apos;t show this warning again</translation>
+    </message>
+    <message>
+        <source>Внимание! Файл карты не найден, защищен или </source>
+        <translation>Attention! The map file was not found, is protected </translation>
+    </message>
+    <message>
+        <source>имеет неверный формат. Анализатор читает </source>
+        <translation>or has a wrong format. The analyser reads </translation>
+    </message>
+    <message>
+        <source>дополнительную информацию прямо из карты.</source>
+        <translation>additional information directly from the map.</translation>
+    </message>
+    <message>
+        <source>Это необходимо только лишь для карт, где есть </source>
+        <translation>This is needed only for maps that have </translation>
+    </message>
+    <message>
+        <source>измененные (или новые) юниты, предметы и др.</source>
+        <translation>changed (or new) units, items and so on.</translation>
+    </message>
+    <message>
+        <source>Например, подобное свойство очень удобно для </source>
+        <translation>For example, this is very useful for </translation>
+    </message>
+    <message>
+        <source>Dota реплеев. В данном случае, программе не удалось </source>
+        <translation>Dota replays. In this case the program could not </translation>
+    </message>
+    <message>
+        <source>произвести чтение данных из файла карты. Если у Вас </source>
+        <translation>read the data from the map file. If you have </translation>
+    </message>
+    <message>
+        <source>установлен WarCraft - скачайте данную карту в </source>
+        <translation>WarCraft installed, download this map into </translation>
+    </message>
+    <message>
+        <source>соответствующую папку. Если не установлен - карту </source>
+        <translation>the matching folder. If it is not installed, the map </translation>
+    </message>
+    <message>
+        <source>можно скопировать в папку ParserData\Maps, которая </source>
+        <translation>can be copied into the folder ParserData/Maps, which </translation>
+    </message>
+    <message>
+        <source>находится в папке анализатора.</source>
+        <translation>is in the analyser&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>Важно! Структура каталогов должна быть соблюдена. т.е. </source>
+        <translation>Important! The folder structure must be kept, i.e. </translation>
+    </message>
+    <message>
+        <source>если реплей сыгран на карте Maps\Dowloads\Midnight3.w3x,</source>
+        <translation>if the replay was played on the map Maps/Dowloads/Midnight3.w3x,</translation>
+    </message>
+    <message>
+        <source>то нужно поместить карту именно в папку </source>
+        <translation>the map must be put exactly into the folder </translation>
+    </message>
+    <message>
+        <source>&lt;папка анализатора&gt;\ParserData\Maps\Dowloads.</source>
+        <translation>&lt;analyser folder&gt;/ParserData/Maps/Dowloads.</translation>
+    </message>
+    <message>
+        <source>Имя каталога отображается на вкладке &quot;Общее&quot;</source>
+        <translation>The folder name is shown on the tab "General"</translation>
+    </message>
+    <message>
+        <source>(Общая информация - Карта)</source>
+        <translation>(General information - Map)</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1712,13 @@
     <message>
         <source>Минимальный</source>
         <translation>Minimal</translation>
+    </message>
+</context>
+<context>
+    <name>TextReport</name>
+    <message>
+        <source>Не найден файл шаблона</source>
+        <translation>Template file not found</translation>
     </message>
 </context>
 <context>
@@ -1435,6 +1829,10 @@
     <message>
         <source>Язык меняется при следующем запуске программы.</source>
         <translation>The language changes the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Язык меняется при следующем запуске программы.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,7 @@
 #include "services/replay_cleaner.h"
 #include "services/standard_map_list.h"
 #include "services/system_program_starter.h"
+#include "services/translation.h"
 #include "skin.h"
 #include "tray/program_tray.h"
 #include "tree/players_tree_view.h"
@@ -73,7 +74,7 @@
 
 namespace {
 
-constexpr char kLoadingText[] = "Загрузка данных...";
+constexpr char kLoadingText[] = QT_TRANSLATE_NOOP("TForm1", "Загрузка данных...");
 
 // The pictures in the order the views address them, and the colour each takes as transparent.
 enum class Transparency { None, Black, White, FromPicture };
@@ -205,7 +206,7 @@ void TForm1::BuildWidgets() {
   debugFileButton_ = new QToolButton(infoGroup);
   debugFileButton_->setObjectName("debugFileButton");
   debugFileButton_->setText("T");
-  debugFileButton_->setToolTip(tr(kDebugFileHint));
+  debugFileButton_->setToolTip(QCoreApplication::translate("AnalysisExport", kDebugFileHint));
   connect(debugFileButton_, &QToolButton::clicked, this, [this] { OpenDebugFile(desktop_); });
   top->addWidget(debugFileButton_, 0, Qt::AlignTop);
   rightLayout->addWidget(infoGroup, 1);
@@ -340,7 +341,7 @@ void TForm1::BuildMenus() {
   commands.about = [this] {
     PromptRequest about;
     about.text = AboutText(systemInformation_);
-    about.caption = kAboutCaption;
+    about.caption = TrText("HelpMenu", kAboutCaption);
     about.icon = PromptIcon::Information;
     prompter_.Ask(about);
   };
@@ -452,7 +453,7 @@ StartupResult TForm1::FormCreate() {
 
   QStringList titles;
   for (const char* title : kPlayerColumnTitles)
-    titles << tr(title);
+    titles << QCoreApplication::translate("PlayersGrid", title);
   playersGrid_->setHorizontalHeaderLabels(titles);
   for (int column = 0; column < kPlayerColumnCount; ++column) {
     playersGrid_->setColumnWidth(column, kPlayerColumnWidths[static_cast<size_t>(column)]);
@@ -542,10 +543,12 @@ void TForm1::CreateDataReader() {
   context_->Log = log_.get();
   if (result != MpqOk) {
     PromptRequest request;
-    request.text =
-        "Ошибка при чтении данных из MPQ архива. Код: " + std::to_string(reader_->ErrorCode) +
-        "\r" + reader_->ErrorFile;
-    request.caption = "Ошибка";
+    // The file's name follows as the bytes the reader gave.
+    request.text = tr("Ошибка при чтении данных из MPQ архива. Код: %1")
+                       .arg(reader_->ErrorCode)
+                       .toStdString() +
+                   "\r" + reader_->ErrorFile;
+    request.caption = tr("Ошибка").toStdString();
     prompter_.Ask(request);
   }
 }
@@ -740,7 +743,7 @@ void TForm1::ShowMinimap() {
   // The label names the map of this replay, also when only the stand-in picture is shown: the
   // name of the map shown before would be wrong.
   minimapLabel_->setText(mapName != nullptr && *mapName != '\0'
-                             ? tr("Карта: ") + QString::fromUtf8(mapName)
+                             ? tr("Карта: %1").arg(QString::fromUtf8(mapName))
                              : QString());
   minimapPicture_->setPixmap(QPixmap::fromImage(
       !minimap.isNull()
@@ -864,7 +867,7 @@ bool TForm1::Analyse(const std::string& path) {
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
-    ShowMessage(prompter_, kReplayUnreadableText);
+    ShowMessage(prompter_, TrText("ReplayContext", kReplayUnreadableText));
     return false;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's
@@ -918,7 +921,7 @@ bool TForm1::Analyse(const std::string& path) {
     const std::string text = context.Info->ErrorText != nullptr ? context.Info->ErrorText : "";
     PromptRequest request;
     request.text = text;
-    request.caption = "Ошибка парсера";
+    request.caption = tr("Ошибка парсера").toStdString();
     prompter_.Ask(request);
     LogPrintf(log_.get(), "Analysis: ErrorInParser: %s\n", text.c_str());
     finish(true);
@@ -1029,7 +1032,7 @@ void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {
   generalGrid_->setRowCount(0);
   if (rows.empty()) return;
   // The first row is the grid's fixed row: the replay's file name.
-  generalGrid_->setHorizontalHeaderLabels({tr(rows[0].key.c_str()), FileNameText(rows[0].value)});
+  generalGrid_->setHorizontalHeaderLabels({Q(rows[0].key), FileNameText(rows[0].value)});
   generalGrid_->setRowCount(static_cast<int>(rows.size()) - 1);
   for (size_t i = 1; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) - 1;
@@ -1101,7 +1104,8 @@ void TForm1::ShowPlayersMenu(const QPoint& position) {
   QMenu menu(this);
   QMenu* sorting = menu.addMenu(tr("Сортировка"));
   for (const PlayerSortItem& item : kPlayerSortItems) {
-    sorting->addAction(tr(item.title), this, [this, sort = item.sort] { SortPlayers(sort); });
+    sorting->addAction(QCoreApplication::translate("PlayersGrid", item.title), this,
+                       [this, sort = item.sort] { SortPlayers(sort); });
   }
   QMenu* search = menu.addMenu(tr("Поиск игрока"));
   const int row = playersGrid_->currentRow();

@@ -53,10 +53,15 @@ struct TMPQDataReader;
 inline constexpr char kProgramVersion[] = "1.2";
 // The pictures the window loads at start, in the order the views address them.
 inline constexpr int kPictureCount = 24;
-// The pages of the main window, in order.
-inline constexpr const char* kPageTitles[] = {
-    "Общее",           "Игроки",     "Чат",       "Действия",
-    "Полоса действий", "График APM", "Миникарта", "Масc.переименование"};
+// The pages of the main window, in order; shown translated.
+inline constexpr const char* kPageTitles[] = {QT_TRANSLATE_NOOP("TForm1", "Общее"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Игроки"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Чат"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Действия"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Полоса действий"),
+                                              QT_TRANSLATE_NOOP("TForm1", "График APM"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Миникарта"),
+                                              QT_TRANSLATE_NOOP("TForm1", "Масc.переименование")};
 inline constexpr int kGeneralPage = 0;
 inline constexpr int kPlayersPage = 1;
 inline constexpr int kChatPage = 2;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "gamedata/mpq_binding.h"
 #include "gamedata/mpq_data_reader.h"
@@ -110,6 +113,39 @@ TEST(ReplayInfoText, SectionsUnderTheirHeadingsWithCrLf) {
                                "first action\r\n"
                                "second action\r\n";
   EXPECT_EQ(ReplayInfoText(small.general, small.tree, &small.walk), expected);
+}
+
+// Knows two headings of ReplayInfo.txt in English.
+class HeadingTranslator : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (std::string_view(context) != "AnalysisExport") return {};
+    if (std::string_view(source) == "ОБЩАЯ ИНФОРМАЦИЯ О РЕПЛЕЕ") {
+      return QStringLiteral("GENERAL REPLAY INFORMATION");
+    }
+    if (std::string_view(source) == "ЧАТ") return QStringLiteral("CHAT");
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST(ReplayInfoText, ATranslatedHeadingIsUnderlinedByAsManyCharactersAsItHas) {
+  int argc = 1;
+  char name[] = "program_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  HeadingTranslator translator;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+  SmallGame small;
+  const std::string text = ReplayInfoText(small.general, PlayersTree(), nullptr);
+  QCoreApplication::removeTranslator(&translator);
+  constexpr char kEnglishHeading[] =
+      "GENERAL REPLAY INFORMATION \r\n"
+      "=========================== \r\n";
+  EXPECT_EQ(text.substr(0, std::strlen(kEnglishHeading)), kEnglishHeading);
+  // A heading without a translation keeps its Russian text and rule.
+  EXPECT_NE(text.find("\r\nИГРОКИ \r\n======= \r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nCHAT \r\n===== \r\n"), std::string::npos);
 }
 
 TEST(ReplayInfoText, AfterAQuickViewOnlyTheGeneralInformationUnderAllHeadings) {

@@ -13,7 +13,8 @@ class TOKBottomDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // The eighteen lines of the text, each as it stands (trailing spaces included).
+  // The eighteen lines of the text, each as it stands (trailing spaces included); each is shown
+  // translated.
   static const char* const kLines[18];
 
   explicit TOKBottomDlg(QWidget* parent = nullptr);

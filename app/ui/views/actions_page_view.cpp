@@ -1,5 +1,6 @@
 #include "views/actions_page_view.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ ActionsPageView::ActionsPageView(QWidget* parent) : QWidget(parent) {
   saveButton_ =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
   saveButton_->setObjectName("saveActions");
-  saveButton_->setToolTip(tr(kSaveActionsHint));
+  saveButton_->setToolTip(QCoreApplication::translate("AnalysisExport", kSaveActionsHint));
   connect(saveButton_, &QPushButton::clicked, this, &ActionsPageView::saveRequested);
 
   auto* bar = new QHBoxLayout;
