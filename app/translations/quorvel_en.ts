@@ -658,7 +658,7 @@
     </message>
     <message>
         <source>Автор карты</source>
-        <translation>Map author</translation>
+        <translation>Game creator</translation>
     </message>
     <message>
         <source>Продолжительность</source>
@@ -1168,7 +1168,7 @@
     <name>Program</name>
     <message>
         <source>Программа уже запущена!</source>
-        <translation type="unfinished"></translation>
+        <translation>The program is already running!</translation>
     </message>
 </context>
 <context>
@@ -1234,6 +1234,27 @@
     <message>
         <source>Отображение расы</source>
         <translation>Race display</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayContext</name>
+    <message>
+        <source>Невозможно загрузить парсер!</source>
+        <translation>Cannot load the parser!</translation>
+    </message>
+    <message>
+        <source>Версия интерфейса: %1:%2
+<byte value="xd"/> Версия парсера: %3:%4</source>
+        <translation>Interface version: %1:%2
+<byte value="xd"/> Parser version: %3:%4</translation>
+    </message>
+    <message>
+        <source>Ошибка: Версия парсера не совпадает!!</source>
+        <translation>Error: the parser version does not match!!</translation>
+    </message>
+    <message>
+        <source>Не удается распаковать w3g файл</source>
+        <translation>Cannot unpack the w3g file</translation>
     </message>
 </context>
 <context>
@@ -1332,27 +1353,6 @@
     <message>
         <source>не могу прочитать дату файла</source>
         <translation>cannot read the file date</translation>
-    </message>
-</context>
-<context>
-    <name>ReplayContext</name>
-    <message>
-        <source>Невозможно загрузить парсер!</source>
-        <translation>Cannot load the parser!</translation>
-    </message>
-    <message>
-        <source>Версия интерфейса: %1:%2
-<byte value="xd"/> Версия парсера: %3:%4</source>
-        <translation>Interface version: %1:%2
-<byte value="xd"/> Parser version: %3:%4</translation>
-    </message>
-    <message>
-        <source>Ошибка: Версия парсера не совпадает!!</source>
-        <translation>Error: the parser version does not match!!</translation>
-    </message>
-    <message>
-        <source>Не удается распаковать w3g файл</source>
-        <translation>Cannot unpack the w3g file</translation>
     </message>
 </context>
 <context>
@@ -1644,7 +1644,7 @@
     </message>
     <message>
         <source>Имя каталога отображается на вкладке &quot;Общее&quot;</source>
-        <translation>The folder name is shown on the tab "General"</translation>
+        <translation>The folder name is shown on the tab &quot;General&quot;</translation>
     </message>
     <message>
         <source>(Общая информация - Карта)</source>
@@ -1829,10 +1829,6 @@
     <message>
         <source>Язык меняется при следующем запуске программы.</source>
         <translation>The language changes the next time the program starts.</translation>
-    </message>
-    <message>
-        <source>Язык меняется при следующем запуске программы.</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
