@@ -302,7 +302,7 @@
     </message>
     <message>
         <source>Отсутствует ключевой файл Анализатора реплеев. <byte value="xd"/>Не найдет файл: %1<byte value="xd"/>Хотите продолжить загрузку программы?<byte value="xd"/>Отсутствие данного файла может повредить работе анализатора.</source>
-        <translation>A key file of the replay analyser is missing. </translation>
+        <translation>A key file of the replay analyser is missing. <byte value="xd"/>File not found: %1<byte value="xd"/>Do you want to continue loading the program?<byte value="xd"/>Without this file the analyser may not work properly.</translation>
     </message>
     <message>
         <source>Вложите в письмо файл quorvel.log, который находится в папке программы.</source>
@@ -368,7 +368,7 @@
     <name>FileAssociation</name>
     <message>
         <source>Не удалось ассоциировать расширение .w3g с программой Quorvel.<byte value="xd"/></source>
-        <translation>Could not associate the .w3g extension with Quorvel.</translation>
+        <translation>Could not associate the .w3g extension with Quorvel.<byte value="xd"/></translation>
     </message>
     <message>
         <source>Файлы реплеев .w3g открываются программой Quorvel.</source>
@@ -794,7 +794,10 @@
 Программа использует библиотеки Qt, zlib, libdeflate, StormLib, libjpeg-turbo и SQLite.<byte value="xd"/>
 Программа распространяется бесплатно.<byte value="xd"/>
 </source>
-        <translation>Warcraft III replay analyser.</translation>
+        <translation>Warcraft III replay analyser.<byte value="xd"/>
+The program uses the Qt, zlib, libdeflate, StormLib, libjpeg-turbo and SQLite libraries.<byte value="xd"/>
+The program is distributed free of charge.<byte value="xd"/>
+</translation>
     </message>
     <message>
         <source>Файл справки не найден!</source>
@@ -1550,11 +1553,11 @@
     </message>
     <message>
         <source>Вы уверены, что хотите установить все настройки в исходное состояние?<byte value="xd"/>После этой операции необходимо перезагрузить программу!</source>
-        <translation>Are you sure you want to reset all settings to their defaults?</translation>
+        <translation>Are you sure you want to reset all settings to their defaults?<byte value="xd"/>The program must be restarted after this operation!</translation>
     </message>
     <message>
         <source>Ассоциировать расширение файлов %1 с программой %2?<byte value="xd"/>Данная операция требует, чтобы у пользователя были права на изменение системного реестра.</source>
-        <translation>Associate the file extension %1 with the program %2?</translation>
+        <translation>Associate the file extension %1 with the program %2?<byte value="xd"/>This operation requires the user to have permission to change the system registry.</translation>
     </message>
 </context>
 <context>

@@ -36,14 +36,14 @@ std::vector<Message> ReadMessages(const QString& path) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == u"name") {
-      context = xml.readElementText();
+      context = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     } else if (xml.name() == u"message") {
       message = Message{context, {}, {}, {}};
     } else if (xml.name() == u"source") {
-      message.source = xml.readElementText();
+      message.source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     } else if (xml.name() == u"translation") {
       message.type = xml.attributes().value("type").toString();
-      message.translation = xml.readElementText();
+      message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
       messages.push_back(message);
     }
   }
