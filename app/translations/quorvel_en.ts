@@ -883,7 +883,7 @@ The program is distributed free of charge.<byte value="xd"/>
     </message>
     <message>
         <source>Как помочь проекту?</source>
-        <translation>How to support the project?</translation>
+        <translation>How can I help the project?</translation>
     </message>
     <message>
         <source>Обратная связь</source>

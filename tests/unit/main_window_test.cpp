@@ -36,6 +36,7 @@
 #include "services/command_line.h"
 #include "services/help_menu.h"
 #include "services/players_tree.h"
+#include "services/translation.h"
 #include "services/trash.h"
 #include "single_instance.h"
 #include "support/corpus.h"
@@ -76,9 +77,10 @@ class MainWindowTest : public ::testing::Test {
   MainWindowTest()
       : program_("QUORVEL_PROGRAM_DIR", dir_.File("program").c_str()),
         registry_("QUORVEL_REGISTRY", dir_.File("registry.ini").c_str()),
-        wine_("WINEPREFIX", dir_.File("no-wine").c_str()) {
+        wine_("WINEPREFIX", dir_.File("no-wine").c_str()),
+        language_("QUORVEL_LANGUAGE", "ru") {
     fs::create_directories(Program());
-    for (const char* item : {"libvantrel.so", "Skin", "StandartMaps.qvh"}) {
+    for (const char* item : {"libvantrel.so", "Skin", "StandartMaps.qvh", "translations"}) {
       fs::create_symlink(kBuiltProgram / item, Program() / item);
     }
     // Game data archives that hold every text the reader needs, and no objects.
@@ -178,6 +180,8 @@ class MainWindowTest : public ::testing::Test {
   ScopedEnv program_;
   ScopedEnv registry_;
   ScopedEnv wine_;
+  // The programs the tests run speak Russian, whatever the machine's locale.
+  ScopedEnv language_;
   RecordingPrompter prompter_;
   RecordingDesktop desktop_;
 };
@@ -916,6 +920,109 @@ TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQui
   EXPECT_EQ(quickText.find("gl hf"), std::string::npos);
   EXPECT_NE(quickText.find("quick.w3g"), std::string::npos);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+// The English translation the build made, on the running application for one test.
+class EnglishTexts {
+ public:
+  EnglishTexts()
+      : installed(InstallTranslation(ProgramLanguage::English, kBuiltProgram.string() + "/")) {}
+  ~EnglishTexts() { InstallTranslation(ProgramLanguage::Russian, {}); }
+  EnglishTexts(const EnglishTexts&) = delete;
+  EnglishTexts& operator=(const EnglishTexts&) = delete;
+  const bool installed;
+};
+
+TEST_F(MainWindowTest, InEnglishThePagesGridsMenusAndMessagesAreEnglish) {
+  const EnglishTexts english;
+  ASSERT_TRUE(english.installed);
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  auto window = Start(StartupResult::Running, replay);
+  ASSERT_FALSE(HasFailure());
+  std::vector<std::string> tabs;
+  for (int i = 0; i < window->pages()->count(); ++i)
+    tabs.push_back(window->pages()->tabText(i).toStdString());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Players", "Chat", "Actions", "Action strip",
+                                            "APM graph", "Minimap", "Mass rename"}));
+  // A page is still found by its Russian caption.
+  EXPECT_TRUE(window->ShowPage("Миникарта"));
+  EXPECT_EQ(window->pages()->currentIndex(), kMinimapPage);
+  EXPECT_TRUE(window->ShowPage("APM graph"));
+  EXPECT_EQ(window->pages()->currentIndex(), kGraphPage);
+
+  // The grids' titles in English, the values of the replay and the library as they are.
+  QTableWidget* general = window->generalGrid();
+  EXPECT_EQ(Info(general, "Map"), "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
+  EXPECT_EQ(Info(general, "Duration"), "0:2:0");
+  EXPECT_EQ(Info(general, "Number of players"), "2");
+  QTableWidget* players = window->playersGrid();
+  EXPECT_EQ(players->horizontalHeaderItem(kColumnName)->text().toStdString(), "Name");
+  EXPECT_EQ(Column(players, kColumnName),
+            (std::vector<std::string>{"Alder", "Brisk", "Closed", "Closed"}));
+  EXPECT_EQ(Column(players, kColumnResult), (std::vector<std::string>{"Defeat", "Win", "", ""}));
+
+  MainMenuBar& menus = *window->menus();
+  EXPECT_EQ(Captions(menus.folderMenu()),
+            (std::vector<std::string>{"New folder", "Find file", "Refresh list"}));
+  EXPECT_EQ(Captions(menus.helpMenu())[0], "Help contents");
+
+  // The help opens the English page; a message box comes in English.
+  fs::create_symlink(kBuiltProgram / "help", Program() / "help");
+  MainMenuBar::Find(menus.helpMenu(), "Help contents")->trigger();
+  ASSERT_EQ(desktop_.opened.size(), 1u);
+  EXPECT_EQ(desktop_.opened[0], "file://" + Program().string() + "/help/en/quorvelHelp.htm");
+  window->Analyse(dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'}));
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file"});
+}
+
+TEST_F(MainWindowTest, FilesTheRussianProgramWroteReadTheSameInEnglish) {
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  const auto files = [this] {
+    std::vector<std::string> contents;
+    for (const char* name : {"Quorvel.ini", "qhint.qvh", "Fav.qvf"}) {
+      const fs::path path = Program() / name;
+      contents.push_back(fs::exists(path) ? testsupport::ReadText(path.string()) : "(none)");
+    }
+    return contents;
+  };
+  {
+    auto russian = Start(StartupResult::Running, replay);
+    ASSERT_FALSE(HasFailure());
+    russian->context().Property->Quorvel_DeleteDays = 7;
+  }
+  const std::vector<std::string> written = files();
+  ASSERT_NE(written[0].find("\nQuorvel_DeleteDays=7\n"), std::string::npos) << written[0];
+  {
+    const EnglishTexts english;
+    ASSERT_TRUE(english.installed);
+    auto window = Start(StartupResult::Running, replay);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(window->context().Property->Quorvel_DeleteDays, 7);
+    EXPECT_EQ(window->context().Property->Quorvel_Template, "[{Date}]{Players}_{Map}[{Version}]");
+  }
+  // Read and written back by the English program, every stored file is as it was.
+  EXPECT_EQ(files(), written);
+}
+
+// The message of a second copy, before any window, in the language chosen for the run.
+TEST_F(MainWindowTest, TheMessageOfASecondCopyComesInTheChosenLanguage) {
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir_.path().c_str());
+  ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+  const std::unique_ptr<QLockFile> first = TakeInstanceLock();
+  ASSERT_NE(first, nullptr);
+  const std::string program = (kBuiltProgram / "quorvel").string();
+  const std::pair<const char*, const char*> cases[] = {
+      {"ru", "Программа уже запущена!"},
+      {"en", "The program is already running!"},
+  };
+  for (const auto& [language, text] : cases) {
+    ScopedEnv chosen("QUORVEL_LANGUAGE", language);
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(program, {"--screenshot", dir_.File("x.png")}, dir_);
+    EXPECT_EQ(run.status, 0) << language;
+    EXPECT_NE(run.err.find(text), std::string::npos) << language << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir_.File("x.png"))) << language;
+  }
 }
 
 }  // namespace

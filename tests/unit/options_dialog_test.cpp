@@ -212,6 +212,14 @@ std::vector<Binding> Bindings(const TempDir& dir) {
       Flag(
           "ShowHintInFileChooser", &P::ShowHintInFileChooser,
           [](F& f) { return f.viewPage()->showHints(); }, true),
+      {"Language", [](const P& p) { return p.Language; },
+       [](P& p, const std::string& v) { p.Language = v; },
+       [](F& f) { return f.viewPage()->languageList()->currentData().toString().toStdString(); },
+       [](F& f, const std::string& v) {
+         QComboBox* list = f.viewPage()->languageList();
+         list->setCurrentIndex(list->findData(QString::fromStdString(v)));
+       },
+       "ru", "en"},
       Flag(
           "Quorvel_w3gCleaner", &P::Quorvel_w3gCleaner,
           [](F& f) { return f.toolsPage()->cleanerActive(); }, true),
@@ -281,7 +289,7 @@ TEST_F(OptionsDialogTest, EveryControlShowsItsKeyAndSavesItBack) {
     std::filesystem::create_directories(dir_.File(folder));
   }
   const std::vector<Binding> bindings = Bindings(dir_);
-  ASSERT_EQ(bindings.size(), 26u);
+  ASSERT_EQ(bindings.size(), 27u);
   for (const Binding& binding : bindings)
     binding.setRecord(Property(), binding.a);
   Property().parser_output = true;
@@ -317,6 +325,23 @@ TEST_F(OptionsDialogTest, EveryControlShowsItsKeyAndSavesItBack) {
   EXPECT_FALSE(written.ShowWarningDialog);
   EXPECT_EQ(written.Last_Directory, dir_.File("last"));
   EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(OptionsDialogTest, TheLanguageListReadsInBothLanguagesAndKeepsAnUnknownValue) {
+  Property().Language = "fr";
+  auto dialog = MakeDialog();
+  dialog->openOnPage(TForm2::View);
+  QComboBox* list = dialog->viewPage()->languageList();
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(list->itemText(i).toStdString());
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"Как в системе / As the system", "Русский", "English"}));
+  EXPECT_EQ(list->currentIndex(), -1);
+  dialog->saveButton()->click();
+  P written;
+  ReadConfiguration(written);
+  EXPECT_EQ(written.Language, "fr");
 }
 
 TEST_F(OptionsDialogTest, TheDaysAreCutTowardZero) {
