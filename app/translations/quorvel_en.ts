@@ -1735,62 +1735,6 @@ The program is distributed free of charge.<byte value="xd"/>
         <translation>Move to the trash</translation>
     </message>
     <message>
-        <source>удалять файлы</source>
-        <translation>delete files</translation>
-    </message>
-    <message>
-        <source>сортировать по дате файла</source>
-        <translation>sort by file date</translation>
-    </message>
-    <message>
-        <source>сортировать по текущей дате</source>
-        <translation>sort by current date</translation>
-    </message>
-    <message>
-        <source>сортировать по кол-ву игроков</source>
-        <translation>sort by number of players</translation>
-    </message>
-    <message>
-        <source>по расе 1 игрока</source>
-        <translation>by race of player 1</translation>
-    </message>
-    <message>
-        <source>по расе 2 игрока</source>
-        <translation>by race of player 2</translation>
-    </message>
-    <message>
-        <source>по создателю карты</source>
-        <translation>by map author</translation>
-    </message>
-    <message>
-        <source>по расам</source>
-        <translation>by races</translation>
-    </message>
-    <message>
-        <source>по имени карты</source>
-        <translation>by map name</translation>
-    </message>
-    <message>
-        <source>по версии WarCraft</source>
-        <translation>by WarCraft version</translation>
-    </message>
-    <message>
-        <source>не сортировать</source>
-        <translation>do not sort</translation>
-    </message>
-    <message>
-        <source>по дате файла</source>
-        <translation>by file date</translation>
-    </message>
-    <message>
-        <source>по текущей дате</source>
-        <translation>by current date</translation>
-    </message>
-    <message>
-        <source>по кол-ву игроков</source>
-        <translation>by number of players</translation>
-    </message>
-    <message>
         <source>Чистка реплеев</source>
         <translation>Replay cleanup</translation>
     </message>

@@ -86,6 +86,16 @@ TEST(TranslationFile, EveryTextOfTheProgramHasAFinishedEnglishTranslation) {
   std::vector<std::string> unfinished;
   std::vector<std::string> gone;
   std::vector<std::string> places;
+  // The update drops the translations of texts the program no longer has: what the file in the
+  // repository holds beyond the updated copy.
+  QSet<QString> current;
+  for (const Message& message : messages)
+    current.insert(message.context + '\n' + message.source);
+  for (const Message& message :
+       ReadMessages(QUORVEL_SOURCE_DIR "/app/translations/quorvel_en.ts")) {
+    if (!current.contains(message.context + '\n' + message.source))
+      gone.push_back(Describe(message));
+  }
   for (const Message& message : messages) {
     if (message.type == "vanished" || message.type == "obsolete") {
       gone.push_back(Describe(message));

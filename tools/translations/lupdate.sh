@@ -8,8 +8,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 lupdate=${1:-/usr/lib/qt6/bin/lupdate}
 ts=${2:-$root/app/translations/quorvel_en.ts}
 # Without locations the file changes only where texts change; without guesses a new text is
-# empty until someone translates it.
+# empty until someone translates it, and the translation of a text the program no longer has goes.
 exec "$lupdate" -silent -source-language ru -target-language en -locations none \
   -tr-function-alias translate+=TrText -extensions cpp,h \
-  -disable-heuristic sametext -disable-heuristic similartext \
+  -disable-heuristic sametext -disable-heuristic similartext -no-obsolete \
   "$root/app/ui" "$root/app/services" "$root/app/settings" -ts "$ts"

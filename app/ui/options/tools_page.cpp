@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "services/replay_sort.h"
 #include "settings/configuration.h"
 
 namespace {
@@ -35,14 +37,11 @@ ToolsPage::ToolsPage(QWidget* parent)
       recycle_(new QCheckBox(tr("Удалять в корзину"))),
       autoSaveActive_(new QCheckBox(tr("Активно"))),
       autoSaveSort_(new QComboBox) {
-  cleanerAction_->addItems(
-      {tr("удалять файлы"), tr("сортировать по дате файла"), tr("сортировать по текущей дате"),
-       tr("сортировать по кол-ву игроков"), tr("по расе 1 игрока"), tr("по расе 2 игрока"),
-       tr("по создателю карты"), tr("по расам"), tr("по имени карты"), tr("по версии WarCraft")});
-  autoSaveSort_->addItems({tr("не сортировать"), tr("по дате файла"), tr("по текущей дате"),
-                           tr("по кол-ву игроков"), tr("по расе 1 игрока"), tr("по расе 2 игрока"),
-                           tr("по создателю карты"), tr("по расам"), tr("по имени карты"),
-                           tr("по версии WarCraft")});
+  // The lists of the sort service, in the program's language.
+  for (const char* caption : CleanerActionCaptions())
+    cleanerAction_->addItem(QCoreApplication::translate("ReplaySort", caption));
+  for (const char* caption : SortCriterionCaptions())
+    autoSaveSort_->addItem(QCoreApplication::translate("ReplaySort", caption));
   // A number of days; a fraction typed in is cut when saved.
   // with a point or a comma, as the user's habit is.
   days_->setValidator(new QRegularExpressionValidator(
