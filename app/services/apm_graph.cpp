@@ -11,6 +11,7 @@ int32_t WholeSeconds(const GameTime& time) {
 }
 
 std::string_view ApmGraphData::Text(size_t index) const {
+  if (shared_ != nullptr) return index < shared_->size() ? std::string_view((*shared_)[index]) : "";
   if (index >= textEnds_.size()) return {};
   const size_t begin = index == 0 ? 0 : textEnds_[index - 1];
   return std::string_view(texts_).substr(begin, textEnds_[index] - begin);
@@ -22,7 +23,8 @@ void ApmGraphData::Add(const ApmEntry& entry, std::string_view text) {
   textEnds_.push_back(texts_.size());
 }
 
-ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate) {
+ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
+                              std::shared_ptr<const std::vector<std::string>> madeTexts) {
   ApmGraphData data;
   const uint8_t observers = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   std::array<bool, kCurveCount> named{};
@@ -36,11 +38,16 @@ ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc 
     const bool observer = player.Slot != nullptr && player.Slot->TeamNumber == observers;
     if (!observer && player.PlayerName != nullptr) data.SetTitle(curve, player.PlayerName);
   }
+  size_t entries = 0;
+  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next)
+    ++entries;
+  const bool shared = madeTexts != nullptr && madeTexts->size() == entries;
+  if (shared) data.ShareTexts(std::move(madeTexts));
   for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
     char* text = nullptr;
     // The library names what it cannot translate ("No translation for command ...") and says
     // "no text" all the same; what it wrote is kept either way.
-    if (translate != nullptr) translate(action, &text);
+    if (!shared && translate != nullptr) translate(action, &text);
     data.Add({WholeSeconds(action->Time), action->PlayerID, action->Counted != 0},
              text != nullptr ? std::string_view(text) : std::string_view());
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,15 @@ class ApmGraphData {
 
   void Add(const ApmEntry& entry, std::string_view text);
   void SetTitle(int curve, std::string title) { titles_.at(static_cast<size_t>(curve)) = title; }
+  // Takes entry i's text from texts[i] from now on, instead of the texts given to Add.
+  void ShareTexts(std::shared_ptr<const std::vector<std::string>> texts) {
+    shared_ = std::move(texts);
+  }
 
  private:
   std::vector<ApmEntry> entries_;
+  // The texts of all entries, held elsewhere as well (the copy the action pages show).
+  std::shared_ptr<const std::vector<std::string>> shared_;
   // The texts of all entries one after the other; entry i's text ends at textEnds_[i].
   std::string texts_;
   std::vector<size_t> textEnds_;
@@ -49,7 +56,13 @@ class ApmGraphData {
 // looked up by the caller) makes of each entry. `info` must be a full parse the library still
 // holds, the last one it made: the texts name players of its last parse. A null `translate`
 // leaves every text empty.
-ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate);
+//
+// `madeTexts` may hold the copied texts the parse made (GeneralInfo.Texts, which holds one text
+// per entry that has one, in list order). When it holds as many as there are entries, every
+// entry has its text there, the same that `translate` would make: the data shares them and
+// nothing is translated again.
+ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
+                              std::shared_ptr<const std::vector<std::string>> madeTexts = nullptr);
 
 // One point of a curve.
 struct ApmPoint {

@@ -972,8 +972,10 @@ bool TForm1::Analyse(const std::string& path) {
       *context.Info, {context.ParserModule->Get<ValueToStrFunc>("ChatModeToStr"),
                       context.ParserModule->Get<GetItemNameByIDFunc>("GetItemNameByID")}));
   graphView_->prepare(walk_->strip.playerIds, walk_->strip.names);
+  // The graph shares the walk's copy of the texts when the parse made one for every entry.
   graphView_->setData(std::make_shared<const ApmGraphData>(TakeApmGraphData(
-      *context.Info, context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage"))));
+      *context.Info, context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage"),
+      std::shared_ptr<const std::vector<std::string>>(walk_, &walk_->actionTexts))));
   chatView_->fill(walk_);
   actionsView_->fill(walk_);
   stripView_->fill(walk_);

@@ -194,6 +194,27 @@ TEST(ApmGraph, AClickListsTheEntriesWithinHalfAMinute) {
   EXPECT_TRUE(TextsNear(data, 5000).empty());
 }
 
+// With a text made for every entry the copy shares them; with one short, which entry a text
+// belongs to is unknown, and the library is asked for each.
+TEST(ApmGraph, TheParsesTextsAreSharedOnlyWhenEveryEntryHasOne) {
+  HandMadeGame game;
+  game.Player(1, "Alder");
+  game.Command(1, At(0, 0, 10), 0x16).Counted();
+  game.Command(1, At(0, 0, 20), 0x16);
+  const auto all =
+      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"ten", "twenty"});
+  const ApmGraphData shared = TakeApmGraphData(game.Info(), FakeTranslate, all);
+  EXPECT_EQ(TextsNear(shared, 15), (std::vector<std::string>{"ten", "twenty"}));
+  ASSERT_EQ(shared.entries().size(), 2u);
+  EXPECT_TRUE(shared.entries()[0].counted);
+  EXPECT_EQ(shared.Text(2), "");
+
+  const auto fewer =
+      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"x"});
+  const ApmGraphData asked = TakeApmGraphData(game.Info(), FakeTranslate, fewer);
+  EXPECT_EQ(TextsNear(asked, 15), (std::vector<std::string>{"0:00:10 #1", "0:00:20 #1"}));
+}
+
 TEST(ApmGraph, WithoutTheLibrarysTranslationTheEntriesHaveNoText) {
   HandMadeGame game;
   game.Player(1, "Alder");

@@ -438,6 +438,15 @@ TEST_F(ApmGraphViewTest, ARealReplayIsDrawnFromItsCopy) {
       context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage");
   ASSERT_NE(translate, nullptr);
   auto data = std::make_shared<const ApmGraphData>(TakeApmGraphData(info, translate));
+  // The texts the parse made are those the library translates again, entry by entry: shared,
+  // they give the same listing.
+  auto made = std::make_shared<std::vector<std::string>>();
+  for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
+    made->emplace_back(node->Text != nullptr ? node->Text : "");
+  ASSERT_EQ(made->size(), data->entries().size());
+  const ApmGraphData shared = TakeApmGraphData(info, nullptr, made);
+  for (size_t i = 0; i < made->size(); ++i)
+    ASSERT_EQ(shared.Text(i), data->Text(i)) << i;
 
   std::vector<uint8_t> ids;
   std::vector<std::string> names;
