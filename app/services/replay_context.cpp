@@ -4,7 +4,7 @@
 
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "program_log.h"
 #include "standalone_reader.h"
 
@@ -126,7 +126,7 @@ TQuorvel_Is_Here::~TQuorvel_Is_Here() {
 }
 
 ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context) {
-  return LoadParserLibrary(context, platform::ProgramDirectory() + kParserLibraryFileName);
+  return LoadParserLibrary(context, platform::Locations().Path(kParserLibraryFileName));
 }
 
 ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context, const std::string& path) {
