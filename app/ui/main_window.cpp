@@ -443,7 +443,7 @@ StartupResult TForm1::FormCreate() {
   LogPrintf(log_.get(), "General: File Control...\n");
   const platform::ProgramLocations locations = platform::Locations();
   for (const std::string& file : RequiredFiles()) {
-    if (!CheckRequiredFile(std::string(), locations.Path(file), log_.get(), prompter_)) {
+    if (!CheckRequiredFile(std::string(), locations.ReadPath(file), log_.get(), prompter_)) {
       started_ = false;
       return StartupResult::ExitNow;
     }

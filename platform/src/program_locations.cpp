@@ -166,6 +166,16 @@ std::string ProgramLocations::DeliveredPath(std::string_view name) const {
   return dataFolder_ + std::string(name);
 }
 
+std::string ProgramLocations::ReadPath(std::string_view name) const {
+  std::string path = Path(name);
+  std::error_code error;
+  if (mode_ == ProgramMode::Installed && !fs::exists(path, error)) {
+    const std::string delivered = DeliveredPath(name);
+    if (fs::exists(delivered, error)) path = delivered;
+  }
+  return path;
+}
+
 std::vector<std::string> ProgramLocations::UserFolders() const {
   if (mode_ == ProgramMode::Portable) return {};
   return {configFolder_, userFolder_, cacheFolder_, stateFolder_};
@@ -178,20 +188,22 @@ ProgramLocations Locations() {
 std::vector<std::string> PrepareUserFiles(const ProgramLocations& locations) {
   std::vector<std::string> failed;
   if (!locations.installed()) return failed;
+  // Every folder and file that can be made is made: a configuration folder that cannot be
+  // written does not take the collection with it.
   for (const std::string& folder : locations.UserFolders()) {
     std::error_code error;
     if (folder.empty()) {
       failed.push_back("$HOME");
-      break;
+      return failed;
     }
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder, error)) failed.push_back(folder);
   }
-  if (!failed.empty()) return failed;
   for (const char* name : kFirstStartFiles) {
     const std::string target = locations.Path(name);
-    const std::string folder = fs::path(target).parent_path().string();
+    const std::string folder = fs::path(target).parent_path().string() + "/";
     std::error_code error;
+    if (!fs::is_directory(folder, error)) continue;  // reported above
     if (!fs::exists(fs::symlink_status(target, error))) {
       const int copied = CopyNoReplace(locations.DeliveredPath(name), target);
       if (copied != 0 && copied != EEXIST) {

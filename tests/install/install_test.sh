@@ -128,6 +128,9 @@ run_program "$prefix" "$home_c" "$replays/sample.w3g"
 check "it starts and analyses all the same" test -s "$home_c/shot.png"
 check "it says so once" [ "$(grep -c "Не удаётся записать файлы пользователя: $home_c/.config/quorvel/" \
   "$home_c/err.txt")" = 1 ]
+check "and asks nothing else" sh -c "! grep -q 'Отсутствует' '$home_c/err.txt'"
+check "the collection is made in the folder that can be written" \
+  test -f "$home_c/.local/share/quorvel/quorvel.db3"
 
 # A home whose files exist but cannot be written: an unprivileged user, since root writes all.
 home_d="$work/home-d"

@@ -203,7 +203,12 @@ TEST_F(FirstStart, AFolderThatCannotBeMadeIsReportedAndNothingGoesBelowThePrefix
   WriteText(dir_.File("home/.config"), "a file");
   const std::vector<std::string> failed = platform::PrepareUserFiles(locations_);
   ASSERT_FALSE(failed.empty());
-  EXPECT_EQ(failed.front(), dir_.File("home/.config/quorvel/"));
+  EXPECT_EQ(failed, std::vector<std::string>{dir_.File("home/.config/quorvel/")});
+  // The other folders are made and filled all the same.
+  EXPECT_EQ(ReadText(dir_.File("home/.local/share/quorvel/quorvel.db3")), "empty collection");
+  // The delivered settings are read where the user's cannot be had.
+  EXPECT_EQ(locations_.ReadPath("Quorvel.ini"), dir_.File("usr/share/quorvel/Quorvel.ini"));
+  EXPECT_EQ(locations_.ReadPath("quorvel.db3"), dir_.File("home/.local/share/quorvel/quorvel.db3"));
   std::vector<std::string> delivered;
   for (const auto& entry : fs::recursive_directory_iterator(dir_.File("usr")))
     delivered.push_back(entry.path().string());

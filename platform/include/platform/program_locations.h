@@ -75,6 +75,9 @@ class ProgramLocations {
   std::string Path(std::string_view name) const;
   // The delivered copy of `name`: dataFolder() + name.
   std::string DeliveredPath(std::string_view name) const;
+  // The file to read `name` from: Path(name), or, when an installed program's user has no copy
+  // of a delivered file (it could not be made), the delivered one.
+  std::string ReadPath(std::string_view name) const;
 
   // The user's folders of the installed program (configuration, data, cache, state), each ending
   // in '/' (empty for one that is not known); none for a portable one.
