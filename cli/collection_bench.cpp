@@ -13,7 +13,7 @@
 
 #include "collection_command.h"
 #include "platform/file_move.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "services/collection/collection_import.h"
 #include "services/collection/replay_library.h"
 #include "services/replay_context.h"
@@ -153,7 +153,7 @@ int CollectionBench(const std::vector<const char*>& arguments) {
 
   // The collection: a copy of the program's database, emptied.
   const std::string database = folder.path() + "/bench.db3";
-  if (platform::CopyNoReplace(platform::ProgramDirectory() + "quorvel.db3", database) != 0) {
+  if (platform::CopyNoReplace(platform::Locations().DeliveredPath("quorvel.db3"), database) != 0) {
     std::fputs("quorvel-cli bench: the program folder has no quorvel.db3\n", stderr);
     return 1;
   }

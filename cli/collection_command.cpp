@@ -8,7 +8,7 @@
 #include <string>
 
 #include "json_output.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "services/collection/collection_import.h"
 #include "services/collection/collection_view.h"
 #include "services/collection/replay_library.h"
@@ -180,7 +180,7 @@ int Import(CReplayLibrary& library, StderrPrompter& prompter,
   main.Prompts = &prompter;
   if (LoadParserLibrary(main) != ParserLoadResult::Loaded) {
     std::fprintf(stderr, "%s: the parser library %s cannot be used\n", kName,
-                 (platform::ProgramDirectory() + kParserLibraryFileName).c_str());
+                 platform::Locations().Path(kParserLibraryFileName).c_str());
     return 3;
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -222,7 +222,10 @@ int Import(CReplayLibrary& library, StderrPrompter& prompter,
 }  // namespace
 
 int CollectionCommand(const std::vector<const char*>& arguments) {
-  std::string database = platform::ProgramDirectory() + "quorvel.db3";
+  // The program's collection: an installed program's is the user's, delivered at its first use.
+  const platform::ProgramLocations locations = platform::Locations();
+  platform::PrepareUserFiles(locations);
+  std::string database = locations.Path("quorvel.db3");
   size_t i = 0;
   if (i < arguments.size() && std::strcmp(arguments[i], "--db") == 0) {
     if (!OptionValue(arguments, i, database)) return 2;

@@ -19,7 +19,7 @@
 #include "gamedata/object_catalogue.h"
 #include "gamedata/replay_format.h"
 #include "json_output.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "replay_scan.h"
 #include "vantrel_module.h"
 
@@ -122,7 +122,7 @@ bool ParseOptions(const std::vector<const char*>& arguments, Options& options) {
       options.arguments.push_back(arguments[i]);
     }
   }
-  if (options.dataDir.empty()) options.dataDir = platform::ProgramDirectory() + "ParserData/";
+  if (options.dataDir.empty()) options.dataDir = platform::Locations().parserDataFolder();
   return true;
 }
 
@@ -315,7 +315,7 @@ struct Session {
     // Object names come from the game data: the game folder's, else the data folder's (by
     // default the built-in data of the program folder's ParserData).
     reader = ReadGameData(options, log.get());
-    if (!vantrel.Load(platform::ProgramDirectory() + "libvantrel.so")) {
+    if (!vantrel.Load(platform::Locations().parserLibrary())) {
       std::fprintf(stderr, "quorvel-cli: %s\n", vantrel.error().c_str());
       return 3;
     }

@@ -9,7 +9,7 @@
 #include "file_names.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "prompt.h"
 
 namespace {
@@ -99,7 +99,10 @@ bool SaveActionTexts(const TQuorvel_Is_Here& context, const ActionWalk* walk, Fi
 }
 
 std::vector<std::string> DebugFileFolders() {
-  std::vector<std::string> folders{platform::ProgramDirectory()};
+  // The folder where the program keeps the parser's output files, then the current folder.
+  std::vector<std::string> folders{
+      std::filesystem::path(platform::Locations().Path(kDebugFileName)).parent_path().string() +
+      "/"};
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   if (!error) folders.push_back(current.string());

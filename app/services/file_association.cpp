@@ -8,6 +8,7 @@
 
 #include "platform/file_move.h"
 #include "platform/file_open.h"
+#include "platform/program_locations.h"
 #include "program_starter.h"
 
 namespace {
@@ -16,14 +17,6 @@ namespace {
 constexpr size_t kMaxMimeAppsSize = 1u << 20;
 
 constexpr char kDefaultApplications[] = "[Default Applications]";
-
-std::string FolderOf(const char* variable, const char* home, const char* fallback) {
-  if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
-  if (home == nullptr || home[0] == '\0') return {};
-  std::string folder = home;
-  if (folder.back() != '/') folder += '/';
-  return folder + fallback;
-}
 
 bool IsUtf8(const std::string& text) {
   size_t i = 0;
@@ -117,9 +110,8 @@ bool WriteFile(const std::string& folder, const std::string& name, const std::st
 }  // namespace
 
 XdgFolders XdgFolders::FromEnvironment() {
-  const char* home = std::getenv("HOME");
-  return {FolderOf("XDG_DATA_HOME", home, ".local/share"),
-          FolderOf("XDG_CONFIG_HOME", home, ".config")};
+  return {platform::XdgBaseFolder(platform::XdgBase::Data),
+          platform::XdgBaseFolder(platform::XdgBase::Config), platform::Locations().installed()};
 }
 
 std::string DesktopExecValue(const std::string& programPath) {
@@ -240,9 +232,11 @@ AssociationResult DesktopFileAssociation::Associate(const std::string& programPa
   }
   const std::string applications = folders.dataHome + "/applications";
   const std::string mime = folders.dataHome + "/mime";
-  if (!WriteFile(applications, kDesktopEntryFileName, entry, result)) return result;
-  if (!WriteFile(mime + "/packages", kMimePackageFileName, MimePackageText(), result)) {
-    return result;
+  if (!folders.systemWide) {
+    if (!WriteFile(applications, kDesktopEntryFileName, entry, result)) return result;
+    if (!WriteFile(mime + "/packages", kMimePackageFileName, MimePackageText(), result)) {
+      return result;
+    }
   }
 
   const std::string mimeApps = folders.configHome + "/" + kMimeAppsFileName;
@@ -266,6 +260,7 @@ AssociationResult DesktopFileAssociation::Associate(const std::string& programPa
   const std::pair<const char*, std::string> tools[] = {{"update-mime-database", mime},
                                                        {"update-desktop-database", applications}};
   for (const auto& [tool, folder] : tools) {
+    if (folders.systemWide) break;  // the installed files are refreshed by their installer
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) continue;
     std::vector<std::string> arguments = {tool, folder};
     starter_.Start(arguments, folders.dataHome);

@@ -33,6 +33,9 @@ inline constexpr char kReplayClassDescription[] =
 struct XdgFolders {
   std::string dataHome;
   std::string configHome;
+  // The program's desktop entry and MIME type are installed for the whole machine (an installed
+  // program): the user's own copies are not written, only the default application is set.
+  bool systemWide = false;
   static XdgFolders FromEnvironment();
 };
 
@@ -70,7 +73,8 @@ class DesktopFileAssociation {
  public:
   explicit DesktopFileAssociation(ProgramStarter& starter) : starter_(starter) {}
 
-  // Writes the three files for `programPath` under `folders`, then starts
+  // Writes the three files for `programPath` under `folders` (only mimeapps.list when the entry
+  // and the type are `systemWide`), then starts
   // "update-mime-database" and "update-desktop-database" on the folders written, each when it is
   // found in PATH. Stops at the first file that fails.
   AssociationResult Associate(const std::string& programPath, const XdgFolders& folders);

@@ -6,7 +6,7 @@
 
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "program_log.h"
 #include "standalone_reader.h"
 #include "translation.h"
@@ -129,7 +129,7 @@ TQuorvel_Is_Here::~TQuorvel_Is_Here() {
 }
 
 ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context) {
-  return LoadParserLibrary(context, platform::ProgramDirectory() + kParserLibraryFileName);
+  return LoadParserLibrary(context, platform::Locations().Path(kParserLibraryFileName));
 }
 
 ParserLoadResult LoadParserLibrary(TQuorvel_Is_Here& context, const std::string& path) {

@@ -1,11 +1,13 @@
 #include "text_report.h"
 
 #include <optional>
+#include <set>
 
 #include "file_names.h"
 #include "naming_template.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
+#include "platform/program_locations.h"
 
 namespace {
 
@@ -26,20 +28,33 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
   return file.Close() && written;
 }
 
+// The folders of the report templates, the user's first: "templates" of the program folder, and
+// for an installed program the delivered templates after the user's own.
+std::vector<std::string> TemplateFolders(const std::string& programFolder) {
+  std::vector<std::string> folders{JoinPath(programFolder, kReportTemplatesFolder)};
+  const platform::ProgramLocations locations = platform::Locations();
+  if (locations.installed()) folders.push_back(locations.Path(kReportTemplatesFolder));
+  return folders;
+}
+
 }  // namespace
 
 std::vector<ReportTemplate> ListReportTemplates(const QUORVEL_PROPERTY& property,
                                                 FinderLabel& label) {
   std::vector<ReportTemplate> templates;
-  const std::string folder = JoinPath(property.ProgramFolderSlash, kReportTemplatesFolder);
-  for (const FileRecord& file : FindFiles(folder, kReportTemplateMask, label, false)) {
-    if (file.Name.size() <= kTemplateFilePrefix.size()) continue;
-    ReportTemplate row;
-    row.Suffix = file.Name.substr(kTemplateFilePrefix.size());
-    std::optional<std::string> caption;
-    if (property.IniFile) caption = property.IniFile->Read(kReportTemplatesSection, row.Suffix);
-    row.Caption = caption.value_or(row.Suffix);
-    templates.push_back(std::move(row));
+  std::set<std::string> suffixes;
+  for (const std::string& folder : TemplateFolders(property.ProgramFolderSlash)) {
+    for (const FileRecord& file : FindFiles(folder, kReportTemplateMask, label, false)) {
+      if (file.Name.size() <= kTemplateFilePrefix.size()) continue;
+      ReportTemplate row;
+      row.Suffix = file.Name.substr(kTemplateFilePrefix.size());
+      // A user's template stands in for the delivered one of its suffix.
+      if (!suffixes.insert(row.Suffix).second) continue;
+      std::optional<std::string> caption;
+      if (property.IniFile) caption = property.IniFile->Read(kReportTemplatesSection, row.Suffix);
+      row.Caption = caption.value_or(row.Suffix);
+      templates.push_back(std::move(row));
+    }
   }
   return templates;
 }
@@ -72,11 +87,16 @@ ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffi
   if (suffix.empty() || suffix.find('/') != std::string::npos) return ReportStatus::NotWritten;
   const std::string programFolder =
       context.Property != nullptr ? context.Property->ProgramFolderSlash : std::string();
-  const std::string templatePath =
-      JoinPath(JoinPath(programFolder, kReportTemplatesFolder), "template" + suffix);
   std::string templateText;
-  if (platform::ReadFileBounded(templatePath, kMaxReportTemplateSize, templateText) !=
-      platform::FileRead::Ok) {
+  bool found = false;
+  for (const std::string& folder : TemplateFolders(programFolder)) {
+    const std::string templatePath = JoinPath(folder, "template" + suffix);
+    templateText.clear();
+    found = platform::ReadFileBounded(templatePath, kMaxReportTemplateSize, templateText) ==
+            platform::FileRead::Ok;
+    if (found) break;
+  }
+  if (!found) {
     if (context.Prompts != nullptr) {
       PromptRequest request;
       request.text = TrText("TextReport", kReportTemplateMissingText);

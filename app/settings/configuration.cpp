@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "platform/registry.h"
 #include "platform/wine_registry.h"
 #include "services/program_log.h"
@@ -142,10 +142,13 @@ std::string ReadWarcraftFolder() {
 
 void ReadConfiguration(P& property) {
   property.WarcraftFolder = ReadWarcraftFolder();
-  property.ProgramFolder = WithoutTrailingSlash(platform::ProgramDirectory());
-  property.ProgramFolderSlash = property.ProgramFolder + "/";
-  property.IniFile =
-      std::make_shared<IniFile>(property.ProgramFolderSlash + kConfigurationFileName);
+  // The program folder of the user's files: the portable program's own folder, or the user's
+  // data folder of an installed one.
+  const platform::ProgramLocations locations = platform::Locations();
+  property.ProgramFolder = WithoutTrailingSlash(locations.userFolder());
+  // Without a home folder an installed program has no folder of its own: nothing is put in "/".
+  property.ProgramFolderSlash = property.ProgramFolder.empty() ? "" : property.ProgramFolder + "/";
+  property.IniFile = std::make_shared<IniFile>(locations.Path(kConfigurationFileName));
   const IniFile& file = *property.IniFile;
 
   for (const Key& key : kKeys) {
@@ -175,7 +178,7 @@ void ReadConfiguration(P& property) {
 bool WriteConfiguration(P& property, CLog* log) {
   if (!property.IniFile) {
     property.IniFile =
-        std::make_shared<IniFile>(platform::ProgramDirectory() + kConfigurationFileName);
+        std::make_shared<IniFile>(platform::Locations().Path(kConfigurationFileName));
   }
   IniFile& file = *property.IniFile;
   if (const std::optional<std::string>& reason = file.incomplete()) {

@@ -1173,6 +1173,10 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>Программа уже запущена!</source>
         <translation>The program is already running!</translation>
     </message>
+    <message>
+        <source>Не удаётся записать файлы пользователя: %1<byte value="xd"/>Программа работает, но изменения настроек и коллекции в этом сеансе не будут сохранены.</source>
+        <translation>The user&apos;s files cannot be written: %1<byte value="xd"/>The program runs, but changes to the settings and the collection made in this session will not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramTray</name>

@@ -6,16 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/analysis_bench.h"
 #include "bench/browser_bench.h"
 #include "main_window.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
-#include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "qt_prompter.h"
 #include "services/command_line.h"
 #include "services/translation.h"
+#include "services/user_files_notice.h"
 #include "settings/configuration.h"
 #include "single_instance.h"
 
@@ -68,16 +70,21 @@ int main(int argc, char* argv[]) {
       unattended ? static_cast<Prompter&>(consolePrompter) : static_cast<Prompter&>(windowPrompter);
   QtDesktop desktop;
 
+  // An installed program's user files are made at its first start, before anything reads them.
+  const platform::ProgramLocations locations = platform::Locations();
+  const std::vector<std::string> unwritable = platform::PrepareUserFiles(locations);
+
   // The language is chosen before the first text is shown; it holds until the program ends.
-  const std::string programFolder = platform::ProgramDirectory();
+  const std::string programFolder = locations.dataFolder();
   const char* environment = std::getenv(kLanguageEnvironment);
   const ProgramLanguage language = ChooseLanguage(
-      ReadLanguageSetting(programFolder + kConfigurationFileName),
+      ReadLanguageSetting(locations.Path(kConfigurationFileName)),
       environment != nullptr ? environment : "", QLocale::system().name().toStdString());
   if (!InstallTranslation(language, programFolder)) {
     std::fprintf(stderr, "quorvel: %s cannot be loaded; the texts stay Russian\n",
                  TranslationFile(programFolder, language).c_str());
   }
+  if (!unwritable.empty()) ShowMessage(prompter, UnwritableUserFilesText(unwritable.front()));
 
   const std::unique_ptr<QLockFile> lock = TakeInstanceLock();
   if (!lock) {

@@ -40,6 +40,7 @@
 #include "ostrak.h"
 #include "platform/file_open.h"
 #include "platform/program_dir.h"
+#include "platform/program_locations.h"
 #include "platform/registry.h"
 #include "qt_colour_chooser.h"
 #include "qt_file_chooser.h"
@@ -335,7 +336,7 @@ void TForm1::BuildMenus() {
   commands.quickView = [this](bool on) { setQuickView(on); };
   commands.options = [this](int page) { OpenOptions(page); };
   commands.helpPage = [this](const char* page) {
-    if (context_) OpenHelpPage(context_->Property->ProgramFolderSlash, page, prompter_, desktop_);
+    if (context_) OpenHelpPage(platform::Locations().dataFolder(), page, prompter_, desktop_);
   };
   commands.reportError = [this] { ReportError(prompter_, desktop_); };
   commands.about = [this] {
@@ -441,15 +442,16 @@ StartupResult TForm1::FormCreate() {
   LogPrintf(log_.get(), "VersionInfo: Parser: %i.%i\n", kParserMajor, kParserMinor);
 
   LogPrintf(log_.get(), "General: File Control...\n");
+  const platform::ProgramLocations locations = platform::Locations();
   for (const std::string& file : RequiredFiles()) {
-    if (!CheckRequiredFile(property.ProgramFolderSlash, file, log_.get(), prompter_)) {
+    if (!CheckRequiredFile(std::string(), locations.ReadPath(file), log_.get(), prompter_)) {
       started_ = false;
       return StartupResult::ExitNow;
     }
   }
   CreateBrowser();
   LogPrintf(log_.get(), "General: LoadQHint...\n");
-  browser_->quickHints().Load(property.ProgramFolderSlash + kQuickHintFileName);
+  browser_->quickHints().Load(locations.Path(kQuickHintFileName));
 
   QStringList titles;
   for (const char* title : kPlayerColumnTitles)
@@ -484,7 +486,7 @@ StartupResult TForm1::FormCreate() {
   LogPrintf(log_.get(), "General: InitFileTemplateList...\n");
   browser_->fillTemplateList();
   LogPrintf(log_.get(), "General: LoadStandartMapList...\n");
-  context_->StandardMaps.Load(property.ProgramFolderSlash + kStandardMapsFileName);
+  context_->StandardMaps.Load(locations.Path(kStandardMapsFileName));
   LogPrintf(log_.get(), "General: LoadFavFile...\n");
   favourites_->loadProgramList();
   filesReady_ = true;
@@ -506,10 +508,10 @@ StartupResult TForm1::FormCreate() {
 
 void TForm1::CreateDataReader() {
   QUORVEL_PROPERTY& property = *context_->Property;
-  const std::string dataFolder = property.ProgramFolderSlash + "ParserData/";
+  const std::string dataFolder = platform::Locations().parserDataFolder();
   const auto openLog = [&] {
     if (property.parser_log && !log_) {
-      log_ = std::make_unique<CLog>((property.ProgramFolderSlash + "quorvel.log").c_str());
+      log_ = std::make_unique<CLog>(platform::Locations().Path("quorvel.log").c_str());
     }
   };
 
@@ -581,7 +583,7 @@ void TForm1::LogConfiguration() {
 
 void TForm1::LoadPictures() {
   LogPrintf(log_.get(), "General: LoadPictures...\n");
-  const std::string folder = context_->Property->ProgramFolderSlash + "Skin/Tarnwick/";
+  const std::string folder = platform::Locations().Path("Skin/Tarnwick/");
   for (int i = 0; i < kPictureCount; ++i) {
     const PictureFile& file = kPictures[i];
     QImage image = LoadImage(folder + file.path);
@@ -601,7 +603,7 @@ void TForm1::LoadPictures() {
 void TForm1::LoadSkin() {
   LogPrintf(log_.get(), "General: Load Skin...\n");
   const QUORVEL_PROPERTY& property = *context_->Property;
-  if (property.Load_Skin) ApplySkin(property.ProgramFolderSlash, property.SkinName);
+  if (property.Load_Skin) ApplySkin(platform::Locations().dataFolder(), property.SkinName);
 }
 
 void TForm1::RunStartArgument() {
@@ -746,9 +748,8 @@ void TForm1::ShowMinimap() {
                              ? tr("Карта: %1").arg(QString::fromUtf8(mapName))
                              : QString());
   minimapPicture_->setPixmap(QPixmap::fromImage(
-      !minimap.isNull()
-          ? minimap
-          : LoadImage(context_->Property->ProgramFolderSlash + "Skin/Tarnwick/NoMinimap.bmp")));
+      !minimap.isNull() ? minimap
+                        : LoadImage(platform::Locations().Path("Skin/Tarnwick/NoMinimap.bmp"))));
 }
 
 void TForm1::StartReplayCare() {
@@ -770,7 +771,7 @@ void TForm1::AutosaveTick() {
 void TForm1::OpenCollection() {
   QUORVEL_PROPERTY& property = *context_->Property;
   LogPrintf(log_.get(), "General: BD Init...\n");
-  const std::string file = property.ProgramFolderSlash + "quorvel.db3";
+  const std::string file = platform::Locations().Path("quorvel.db3");
   if (property.UseCollection && PathExists(file)) {
     auto library = std::make_unique<CReplayLibrary>(prompter_);
     // A file that is there but no database the program can use was reported by the library.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_open.h"
+#include "platform/program_locations.h"
 #include "text_util.h"
 
 namespace platform {
@@ -265,11 +266,8 @@ bool ReplaceStore(const std::string& link, std::string_view text) {
 std::string RegistryFilePath() {
   if (const char* forced = std::getenv("QUORVEL_REGISTRY"); forced != nullptr && *forced)
     return forced;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/quorvel/registry.ini";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home) return std::string(home) + "/.config/quorvel/registry.ini";
-  return {};
+  const std::string config = XdgBaseFolder(XdgBase::Config);
+  return config.empty() ? std::string() : config + "/quorvel/registry.ini";
 }
 
 RegistryStore::RegistryStore() : file_(RegistryFilePath()) {}

@@ -152,6 +152,20 @@ TEST_F(FileAssociationTest, WritesTheThreeFilesAndRefreshesWithTheToolsFound) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("config/mimeapps.list.new")));
 }
 
+TEST_F(FileAssociationTest, AnInstalledProgramOnlyBecomesTheUsersDefault) {
+  MakeTool(dir_.File("bin"), "update-mime-database");
+  MakeTool(dir_.File("bin"), "update-desktop-database");
+  XdgFolders folders = Folders();
+  folders.systemWide = true;
+  const AssociationResult result = association_.Associate("/usr/bin/quorvel", folders);
+  ASSERT_EQ(result.status, AssociationStatus::Done) << result.path;
+  EXPECT_EQ(ReadText(dir_.File("config/mimeapps.list")),
+            "[Default Applications]\napplication/x-warcraft3-replay=quorvel.desktop;\n");
+  // No copy of the entry of the user's own shadows the machine's, and nothing was refreshed.
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("data")));
+  EXPECT_TRUE(starter_.started.empty());
+}
+
 TEST_F(FileAssociationTest, WithoutTheToolsNothingIsStarted) {
   MakeTool(dir_.File("bin"), "update-mime-database");
   ASSERT_EQ(association_.Associate("/q", Folders()).status, AssociationStatus::Done);

@@ -10,6 +10,7 @@
 
 #include "collection_page.h"
 #include "general_page.h"
+#include "platform/program_locations.h"
 #include "rename/token_menu.h"
 #include "rename_page.h"
 #include "services/file_association.h"
@@ -77,7 +78,7 @@ TForm2::TForm2(OptionsServices services, OptionsCallbacks callbacks, QWidget* pa
         if (callbacks_.applySkin) {
           callbacks_.applySkin(name);
         } else {
-          ApplySkin(services_.main.Property->ProgramFolderSlash, name);
+          ApplySkin(platform::Locations().dataFolder(), name);
         }
       })),
       tools_(new ToolsPage),
@@ -135,7 +136,7 @@ void TForm2::openOnPage(int page) {
 }
 
 void TForm2::fillSkinList() {
-  view_->setSkins(ListSkins(services_.main.Property->ProgramFolderSlash));
+  view_->setSkins(ListSkins(platform::Locations().dataFolder()));
 }
 
 void TForm2::reload() {
