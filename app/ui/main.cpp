@@ -78,19 +78,19 @@ int main(int argc, char* argv[]) {
   const std::string programFolder = locations.dataFolder();
   const char* environment = std::getenv(kLanguageEnvironment);
   const ProgramLanguage language = ChooseLanguage(
-      ReadLanguageSetting(locations.Path(kConfigurationFileName)),
+      ReadLanguageSetting(locations.ReadPath(kConfigurationFileName)),
       environment != nullptr ? environment : "", QLocale::system().name().toStdString());
   if (!InstallTranslation(language, programFolder)) {
     std::fprintf(stderr, "quorvel: %s cannot be loaded; the texts stay Russian\n",
                  TranslationFile(programFolder, language).c_str());
   }
-  if (!unwritable.empty()) ShowMessage(prompter, UnwritableUserFilesText(unwritable.front()));
 
   const std::unique_ptr<QLockFile> lock = TakeInstanceLock();
   if (!lock) {
     ShowMessage(prompter, TrText("Program", "Программа уже запущена!"));
     return 0;
   }
+  if (!unwritable.empty()) ShowMessage(prompter, UnwritableUserFilesText(unwritable.front()));
 
   // A benchmark's replays are its own; the window starts without one.
   auto* window = new TForm1(prompter, desktop,
