@@ -1,6 +1,7 @@
 // The program: one running copy, the main window, the message loop.
 #include <QApplication>
 #include <QBuffer>
+#include <QIcon>
 #include <QLocale>
 #include <QThread>
 #include <cstdio>
@@ -59,6 +60,10 @@ bool SavePicture(const QPixmap& picture, const std::string& path) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Quorvel");
+  // The desktop matches the windows to the menu entry "quorvel.desktop" and its icon, which an
+  // installed program has in the icon theme.
+  QGuiApplication::setDesktopFileName("quorvel");
+  QApplication::setWindowIcon(QIcon::fromTheme("quorvel"));
   // The words as the system gave them, after Qt took its own options out of argv: decoding
   // them (QApplication::arguments()) would lose every byte of a file name that is not UTF-8.
   const CommandLine arguments = ReadCommandLine(argc, argv);
