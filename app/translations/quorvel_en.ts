@@ -1347,7 +1347,7 @@ The program is distributed free of charge.<byte value="xd"/>
     </message>
     <message>
         <source>По автору карты</source>
-        <translation>By map author</translation>
+        <translation>By map creator</translation>
     </message>
     <message>
         <source>По имени карты</source>
