@@ -55,7 +55,8 @@ std::vector<CleanedFile> ReplayCleaner::Clean(TQuorvel_Is_Here& main, const std:
     const std::optional<int64_t> written = WriteTimeOf(file.path);
     if (!written) {
       file.action = CleanerAction::Undatable;
-      if (main.Prompts != nullptr) ShowMessage(*main.Prompts, TrText("ReplaySort", kFileDateUnreadableText));
+      if (main.Prompts != nullptr)
+        ShowMessage(*main.Prompts, TrText("ReplaySort", kFileDateUnreadableText));
     } else {
       file.ageSeconds = ReplayAgeSeconds(*written, today.year, today.month, today.day);
       if (file.ageSeconds <= threshold) {
