@@ -509,6 +509,9 @@ StartupResult TForm1::FormCreate() {
 void TForm1::CreateDataReader() {
   QUORVEL_PROPERTY& property = *context_->Property;
   const std::string dataFolder = platform::Locations().parserDataFolder();
+  // An installed program also finds maps in the user's own "ParserData/Maps".
+  const std::string userDataFolder = platform::Locations().userParserDataFolder();
+  const char* userData = userDataFolder.empty() ? nullptr : userDataFolder.c_str();
   const auto openLog = [&] {
     if (property.parser_log && !log_) {
       log_ = std::make_unique<CLog>(platform::Locations().Path("quorvel.log").c_str());
@@ -522,7 +525,7 @@ void TForm1::CreateDataReader() {
     LogPrintf(log_.get(), "General: Start Program\n");
     LogPrintf(log_.get(), "General: Start MPQDataReader(WarCraft directory)...\n");
     reader_ = std::make_unique<TMPQDataReader>(
-        DataReaderInfo{property.WarcraftFolder.c_str(), dataFolder.c_str(), log_.get()});
+        DataReaderInfo{property.WarcraftFolder.c_str(), dataFolder.c_str(), log_.get(), userData});
     firstRan = true;
     firstResult = reader_->ReadStandardData();
     if (firstResult == MpqOk) {
@@ -538,8 +541,8 @@ void TForm1::CreateDataReader() {
             property.WarcraftFolder.c_str());
   if (firstRan) LogPrintf(log_.get(), "AdditionalInfo: DRE_READ_STATUS_OK is false.\n");
   // The first reader goes with its archives.
-  reader_ =
-      std::make_unique<TMPQDataReader>(DataReaderInfo{nullptr, dataFolder.c_str(), log_.get()});
+  reader_ = std::make_unique<TMPQDataReader>(
+      DataReaderInfo{nullptr, dataFolder.c_str(), log_.get(), userData});
   const int32_t result = reader_->ReadStandardData();
   context_->DataReader = reader_.get();
   context_->Log = log_.get();

@@ -262,7 +262,15 @@ int32_t TMPQDataReader::LoadCustomMapData(const char* mapPath) {
     location = LocateMap(DataPath, path);
     MapFileName = location.path;
     LogText(Log, "MPQ Reader: tarnwick custom map filename: %s.\n", MapFileName);
-    if (!open(location, archive)) {
+    bool opened = open(location, archive);
+    // The user's own folder, when there is one, is the last place looked in.
+    if (!opened && !UserDataPath.empty() && UserDataPath != DataPath) {
+      const MapLocation user = LocateMap(UserDataPath, path);
+      LogText(Log, "MPQ Reader: user custom map filename: %s.\n", user.path);
+      opened = open(user, archive);
+      if (opened) MapFileName = user.path;
+    }
+    if (!opened) {
       WriteLine("Cant open map.\n");
       SetErrorFile(MapFileName.c_str());
       ClearCustomData();

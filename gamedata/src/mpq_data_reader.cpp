@@ -72,6 +72,9 @@ TMPQDataReader::TMPQDataReader(const DataReaderInfo& info) : TMPQDataReader() {
          "NO DataReaderInfo war3 path\n");
   folder(info.DataPath, DataPath, "DataReaderInfo parser data path: %s\n",
          "NO DataReaderInfo parser path\n");
+  if (info.UserDataPath != nullptr) {
+    folder(info.UserDataPath, UserDataPath, "DataReaderInfo user data path: %s\n", "");
+  }
   WriteLine("MPQ reader created successfully.\n");
 }
 

@@ -162,6 +162,11 @@ std::string ProgramLocations::Path(std::string_view name) const {
   return Joined(userFolder_, name);
 }
 
+std::string ProgramLocations::userParserDataFolder() const {
+  if (mode_ == ProgramMode::Portable || userFolder_.empty()) return {};
+  return userFolder_ + "ParserData/";
+}
+
 std::string ProgramLocations::DeliveredPath(std::string_view name) const {
   return dataFolder_ + std::string(name);
 }

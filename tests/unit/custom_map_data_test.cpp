@@ -435,6 +435,34 @@ TEST_F(CustomMapDataTest, MapOnlyUnderTheDataFolderIsOpenedThere) {
   EXPECT_NE(reader_->FindCustomObject("d000"), nullptr);
 }
 
+// A reader given the user's own folder looks there last: a map only there is read; one nowhere
+// is missing, named by the data folder's path as before.
+TEST_F(CustomMapDataTest, TheUsersFolderIsTheLastPlaceAMapIsLookedFor) {
+  const std::string user = dir_.File("user/ParserData");
+  TMPQDataReader reader(DataReaderInfo{game_.c_str(), data_.c_str(), log_.get(), user.c_str()});
+  reader.ReadStandardData();
+  fs::create_directories(user + "/Maps");
+  testsupport::WriteMpq(
+      user + "/Maps/Mine.w3x",
+      {{"Units\\UnitData.slk", testsupport::SlkText({UnitRow("unitID"), UnitRow("u000")})}});
+  StartLog();
+  ASSERT_EQ(reader.LoadCustomMapData("Maps\\mine.w3x"), MpqOk);
+  const std::string found = user + "/Maps/Mine.w3x";
+  const std::vector<std::string> messages = StepLines(NewMessages());
+  ASSERT_GE(messages.size(), 6u);
+  EXPECT_EQ(messages[3],
+            "MPQ Reader: tarnwick custom map filename: " + data_ + "/Maps/mine.w3x.\n");
+  EXPECT_EQ(messages[4], "MPQ Reader: user custom map filename: " + found + ".\n");
+  EXPECT_EQ(messages[5], "MPQ Reader: read custom map files start.\n");
+  EXPECT_EQ(reader.LastMapFile, found);
+  EXPECT_NE(reader.FindCustomObject("u000"), nullptr);
+
+  ASSERT_EQ(reader.LoadCustomMapData("Maps\\Gone.w3x"), MpqFileMissing);
+  const std::string second = data_ + "/Maps/Gone.w3x";
+  EXPECT_STREQ(reader.ErrorFile, second.substr(0, TMPQDataReader::kErrorFileSize - 1).c_str());
+  EXPECT_EQ(reader.FindCustomObject("u000"), nullptr);
+}
+
 TEST_F(CustomMapDataTest, MapWithoutAMinimapGetsTheOneOfAStandardArchive) {
   const std::string own = WriteMap("Own.w3x", {{"war3mapMap.blp", Minimap(32, 16)}});
   const std::string none = WriteMap("None.w3x", {{"war3map.w3u", EditorFile({})}});

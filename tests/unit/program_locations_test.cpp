@@ -101,6 +101,7 @@ TEST(ProgramLocations, AFolderWithoutTheMarkerIsPortableAndKeepsEverythingBeside
   EXPECT_EQ(locations.userFolder(), program);
   EXPECT_EQ(locations.parserDataFolder(), program + "ParserData/");
   EXPECT_EQ(locations.parserLibrary(), program + "libvantrel.so");
+  EXPECT_EQ(locations.userParserDataFolder(), "");
   for (const char* name :
        {"Quorvel.ini", "quorvel.db3", "qhint.qvh", "quorvel.log", "Fav.qvf", "ParserData/war3.mpq",
         "Skin/Tarnwick/NoMinimap.bmp", "debug_file.txt", "libvantrel.so", "ReplayInfo.txt"}) {
@@ -121,6 +122,7 @@ TEST(ProgramLocations, TheMarkerMakesItInstalledWithTheUsersFilesInTheXdgFolders
   ASSERT_EQ(locations.mode(), ProgramMode::Installed);
   EXPECT_EQ(locations.dataFolder(), prefix + "share/quorvel/");
   EXPECT_EQ(locations.userFolder(), "/home/me/.local/share/quorvel/");
+  EXPECT_EQ(locations.userParserDataFolder(), "/home/me/.local/share/quorvel/ParserData/");
   const struct {
     const char* name;
     std::string expected;

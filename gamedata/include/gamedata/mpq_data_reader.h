@@ -31,6 +31,9 @@ struct DataReaderInfo {
   const char* GamePath;  // the game folder, or null
   const char* DataPath;  // the program's own data folder ("ParserData"), or null
   CLog* Log;             // may be null; not owned
+  // A folder of the user's own where maps are also looked up, after DataPath (an installed
+  // program's data folder is read-only); null for none.
+  const char* UserDataPath = nullptr;
 };
 
 // One table file read whole by ReadTableFile.
@@ -136,7 +139,8 @@ struct TMPQDataReader {
   // Reads the objects of a replay's map into the custom group (6, race code 240), replacing
   // those of the map read before. `mapPath` is the path the replay records, relative to the
   // game folder and separated by '\' ("Maps\FrozenThrone\(2)EchoIsles.w3x"). The map is looked
-  // up below GamePath, then below DataPath, matching each component regardless of letter case
+  // up below GamePath, then below DataPath (then below UserDataPath when it is given), matching
+  // each component regardless of letter case
   // (platform::ResolvePathIgnoringCase; a path that would leave the folder is not found there).
   // MapFileName receives the file-system path opened (or, when none opened, the path tried).
   //
@@ -200,6 +204,7 @@ struct TMPQDataReader {
 
   std::string GamePath;  // the game folder ending in '/', empty when not given
   std::string DataPath;  // the program's "ParserData" folder ending in '/', empty when not given
+  std::string UserDataPath;  // the user's maps folder's parent ending in '/', empty when none
 
   TSLKParser Tables;  // the reader's reusable table parser
 

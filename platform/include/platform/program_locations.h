@@ -66,6 +66,11 @@ class ProgramLocations {
   // The parser library the programs load: "libvantrel.so" of the program folder, or the
   // installed library by its soname in <prefix>/<libdir>.
   const std::string& parserLibrary() const { return parserLibrary_; }
+  // The "ParserData" folder of the user's own, where an installed program also looks for maps
+  // (its parserDataFolder() is read-only), ending in '/': userFolder() + "ParserData/"; empty for
+  // a portable program, whose game data folder is the user's already, and when no user folder
+  // is known.
+  std::string userParserDataFolder() const;
   // What the program folder is for the user's files, ending in '/': the program folder, or
   // $XDG_DATA_HOME/quorvel/. Empty when no user folder is known (no absolute HOME).
   const std::string& userFolder() const { return userFolder_; }
