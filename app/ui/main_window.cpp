@@ -508,13 +508,14 @@ StartupResult TForm1::FormCreate() {
 
 void TForm1::CreateDataReader() {
   QUORVEL_PROPERTY& property = *context_->Property;
-  const std::string dataFolder = platform::Locations().parserDataFolder();
+  const platform::ProgramLocations locations = platform::Locations();
+  const std::string dataFolder = locations.parserDataFolder();
   // An installed program also finds maps in the user's own "ParserData/Maps".
-  const std::string userDataFolder = platform::Locations().userParserDataFolder();
+  const std::string userDataFolder = locations.userParserDataFolder();
   const char* userData = userDataFolder.empty() ? nullptr : userDataFolder.c_str();
   const auto openLog = [&] {
     if (property.parser_log && !log_) {
-      log_ = std::make_unique<CLog>(platform::Locations().Path("quorvel.log").c_str());
+      log_ = std::make_unique<CLog>(locations.Path("quorvel.log").c_str());
     }
   };
 
