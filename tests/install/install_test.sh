@@ -79,8 +79,11 @@ for file in bin/quorvel bin/quorvel-cli include/vantrel.h share/quorvel/installe
   share/quorvel/translations/quorvel_en.qm share/quorvel/help/en/quorvelHelp.htm \
   share/applications/quorvel.desktop share/mime/packages/quorvel.xml \
   share/metainfo/quorvel.metainfo.xml share/icons/hicolor/48x48/apps/quorvel.png \
-  share/man/man1/quorvel.1 share/man/man1/quorvel-cli.1; do
+  share/man/man1/quorvel.1.gz share/man/man1/quorvel-cli.1.gz; do
   check "installed $file" test -f "$prefix/$file"
+done
+for page in quorvel quorvel-cli; do
+  check "the manual page $page is whole" sh -c "gzip -dc '$prefix/share/man/man1/$page.1.gz' | grep -q '^\.TH '"
 done
 libdir=$(dirname "$(find "$prefix" -name 'libvantrel.so.*.*' -print -quit)")
 check "the library's soname" sh -c "readelf -d '$libdir'/libvantrel.so.*.* | grep -q 'SONAME.*libvantrel.so.1\]'"
