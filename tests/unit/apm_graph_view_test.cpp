@@ -288,6 +288,8 @@ TEST_F(ApmGraphViewTest, TheChartIsSavedAsABitmapUnderTheChosenName) {
   ASSERT_EQ(files_.asked.size(), 1u);
   EXPECT_EQ(files_.asked[0].filterName, "Picture");
   EXPECT_EQ(files_.asked[0].filterPattern, "*.bmp");
+  // "Picture|*.bmp|All|*.*": a second filter for every file.
+  EXPECT_EQ(files_.asked[0].allFilesName, "All");
   QImage saved;
   ASSERT_TRUE(saved.load(QString::fromStdString(files_.answer), "BMP"));
   EXPECT_EQ(saved.size(), view_.chartView()->size());

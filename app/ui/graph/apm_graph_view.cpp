@@ -361,6 +361,7 @@ void ApmGraphView::saveAsBitmap() {
   FileChoice choice;
   choice.filterName = "Picture";
   choice.filterPattern = "*.bmp";
+  choice.allFilesName = "All";
   choice.defaultSuffix = "bmp";
   const std::string path = files_.ChooseFileToSave(choice);
   if (path.empty()) return;
