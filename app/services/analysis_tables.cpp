@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "file_names.h"
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
 #include "replay_context.h"
@@ -17,12 +18,6 @@ namespace {
 
 std::string Text(const char* text) {
   return text != nullptr ? text : "";
-}
-
-// The name after the last folder separator.
-std::string FileName(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string TwoDigits(int32_t value) {
@@ -226,7 +221,8 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
                                             const std::string& gameSpeedText) {
   std::vector<InfoRow> rows;
   const GeneralInfo& info = *context.Info;
-  rows.push_back({TrText("GeneralInformation", "Анализ реплея"), FileName(context.ReplayPath)});
+  rows.push_back(
+      {TrText("GeneralInformation", "Анализ реплея"), SplitPath(context.ReplayPath).name});
   rows.push_back({TrText("GeneralInformation", "Карта"), Text(info.MapName)});
   rows.push_back({TrText("GeneralInformation", "Имя игры"), Text(info.GameName)});
   rows.push_back({TrText("GeneralInformation", "Тип игры"), context.GameTypeText});

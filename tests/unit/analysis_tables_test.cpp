@@ -524,6 +524,27 @@ TEST(GeneralInformation, TeamsObserversAndSettings) {
   EXPECT_EQ(GeneralInformationRows(context, "Fast")[10], (InfoRow{"Настройки:", ""}));
 }
 
+TEST(GeneralInformation, TheFirstRowNamesTheFileAfterItsLastFolder) {
+  GeneralInfo info{};
+  TQuorvel_Is_Here context;
+  context.Info = &info;
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/replays/old/game one.w3g", "game one.w3g"},
+      // A backslash is a byte of the name, not a folder separator.
+      {"/replays/semi\\final.w3g", "semi\\final.w3g"},
+      {"/replays/a\\b\\c.w3g", "a\\b\\c.w3g"},
+      {"game.w3g", "game.w3g"},
+  };
+  for (const Case& c : cases) {
+    context.ReplayPath = c.path;
+    EXPECT_EQ(GeneralInformationRows(context, "")[0].value, c.name) << c.path;
+  }
+}
+
 TEST(GeneralInformation, FromVersion129TheObserversAreTeam24) {
   GeneralInfo info{};
   info.GameVersion = 31;
