@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <set>
 
 #include <QCoreApplication>
 #include <QString>
 
+#include "action_walk.h"
 #include "file_names.h"
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
@@ -310,15 +310,7 @@ int32_t ActionsPerMinute(uint32_t actions, const GameTime& time) {
   return static_cast<int32_t>(static_cast<int64_t>(actions) * 60 / seconds);
 }
 
-int32_t HeroCount(const PlayerRecord& player) {
-  std::set<std::string> ids;
-  for (const HeroNode* hero = player.Heroes; hero != nullptr; hero = hero->Next) {
-    if (hero->Fields != nullptr) ids.insert(static_cast<const AbilityData*>(hero->Fields)->ItemID);
-  }
-  return static_cast<int32_t>(ids.size());
-}
-
-std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView) {
+std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView, const ActionWalk* walk) {
   std::vector<PlayerRow> rows;
   const uint8_t observerTeam = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   const int32_t count = info.Slots != nullptr ? info.SlotRecordCount : 0;
@@ -347,11 +339,15 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView) {
     const bool observer = slot->TeamNumber == observerTeam;
     const int flag = quickView || observer ? -1 : (player->Winner ? 1 : 0);
     const int32_t actions = quickView ? 0 : static_cast<int32_t>(player->ActionsTotal);
-    rows.push_back(MakeRow(
-        {number, ColourName(slot->ColorNumber), quickView ? 0 : HeroCount(*player), flag, actions,
-         quickView ? 0 : ActionsPerMinute(player->ActionsTotal, player->TimeInGame),
-         TimeCell(player->TimeInGame), slot->PlayerHandicap, RaceText(slot->Race),
-         slot->TeamNumber + 1, "Human", player->PlayerName, player->PlayerID, observer}));
+    const int32_t heroes =
+        quickView || walk == nullptr
+            ? 0
+            : static_cast<int32_t>(walk->Tally(player->PlayerID).heroes.items().size());
+    rows.push_back(
+        MakeRow({number, ColourName(slot->ColorNumber), heroes, flag, actions,
+                 quickView ? 0 : ActionsPerMinute(player->ActionsTotal, player->TimeInGame),
+                 TimeCell(player->TimeInGame), slot->PlayerHandicap, RaceText(slot->Race),
+                 slot->TeamNumber + 1, "Human", player->PlayerName, player->PlayerID, observer}));
   }
   return rows;
 }

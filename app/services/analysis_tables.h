@@ -8,6 +8,8 @@
 
 #include "vantrel.h"
 
+struct ActionWalk;
+
 struct TQuorvel_Is_Here;
 
 // The tables the analysis of a replay shows, computed from the held result: the general
@@ -66,11 +68,10 @@ std::string_view RaceText(uint8_t race);
 // Actions per minute over the time in game; 0 for a time under one second.
 int32_t ActionsPerMinute(uint32_t actions, const GameTime& timeInGame);
 
-// The number of different heroes a player summoned.
-int32_t HeroCount(const PlayerRecord& player);
-
 // One row per slot in slot order. In quick view the rows carry no statistics and no result.
-std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView);
+// A player's heroes are the different hero ids the walk counted summoned (none without a walk).
+std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView,
+                                  const ActionWalk* walk = nullptr);
 
 // When the library found no winner: the rows of the team that DecideGameOutcome names (from the
 // leave records, else the times in game) win.

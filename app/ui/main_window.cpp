@@ -989,7 +989,7 @@ bool TForm1::Analyse(const std::string& path) {
   stripView_->fill(walk_);
   LogPrintf(log_.get(), "Analysis: NumOfActions: %i\n", static_cast<int>(walk_->entriesWalked));
 
-  playerRows_ = PlayerRows(*context.Info, false);
+  playerRows_ = PlayerRows(*context.Info, false, walk_.get());
   ApplyResultFallback(*context.Info, playerRows_);
   FillPlayersGrid();
   treeView_->fill(BuildPlayersTree(

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gamedata/game_outcome.h"
+#include "services/action_walk.h"
 #include "services/replay_context.h"
 #include "support/corpus.h"
 
@@ -121,6 +122,27 @@ TEST(PlayerRows, OneRowPerSlotOfEveryKind) {
   EXPECT_EQ(rows[6].cells, (Cells{"7", "none", "NULL", "NULL", "Undefined", "0", "0", "[00.00.00]",
                                   "0", "0", "", "0"}));
   EXPECT_EQ(rows[6].colour, 0xFFFFFFu);
+}
+
+// The heroes column counts the different heroes the walk saw summoned, however many there are
+// (the library files only so many hero types per player).
+TEST(PlayerRows, HeroesAreTheDifferentHeroesTheWalkCounted) {
+  Game game;
+  game.Player(1, "Alder", 300, Time(0, 10, 0), true);
+  game.Player(2, "Brisk", 120, Time(0, 8, 0));
+  game.Slot(1, 2, true, 0, 0, 0x01);
+  game.Slot(2, 2, true, 1, 1, 0x02);
+  const GeneralInfo& info = game.Link();
+  ActionWalk walk;
+  walk.players[1].heroes.Add("Hpal");
+  walk.players[1].heroes.Add("Hamg");
+  walk.players[1].heroes.Add("Hpal");  // summoned again
+  for (int hero = 0; hero < VANTREL_MAX_HEROES + 8; ++hero)
+    walk.players[2].heroes.Add("N" + std::to_string(100 + hero));
+  EXPECT_EQ(Column(PlayerRows(info, false, &walk), kColumnHeroes),
+            (std::vector<std::string>{"2", std::to_string(VANTREL_MAX_HEROES + 8)}));
+  EXPECT_EQ(Column(PlayerRows(info, true, &walk), kColumnHeroes),
+            (std::vector<std::string>{"0", "0"}));
 }
 
 TEST(PlayerRows, QuickViewHasNoStatistics) {
