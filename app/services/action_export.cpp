@@ -1,31 +1,26 @@
 #include "action_export.h"
 
-#include <cstdio>
-
+#include "chosen_file_save.h"
 #include "naming_template.h"
-#include "platform/file_open.h"
 
 namespace {
 
-// Writes the header and then the texts `next` hands out until it gives null.
+// Writes the header and then the texts `next` hands out until it gives null. The whole export
+// goes to a new file first, which then takes the chosen file's place: an export cut short (a
+// full disk) leaves the file that was there as it was.
 template <typename NextText>
 bool WriteExport(const TQuorvel_Is_Here& context, const std::string& outputPath,
                  const Calendar& calendar, NextText next) {
-  platform::OpenFile file;
-  if (platform::OpenForWriting(outputPath, platform::WriteMode::Truncate, file) !=
-      platform::OpenStatus::Ok) {
-    return false;
-  }
-  std::FILE* stream = file.IntoStream("wb");
-  if (stream == nullptr) return false;
   const std::string nameTemplate =
       context.Property != nullptr ? context.Property->Quorvel_Template : std::string();
   const std::string name = FileNameFromTemplate(context, nameTemplate, calendar);
-  bool written = std::fprintf(stream, kActionExportHeader, name.c_str()) >= 0;
-  for (const char* text = next(); text != nullptr && written; text = next())
-    written = std::fprintf(stream, "%s\r\n", text) >= 0;
-  // Closing flushes: a full disk shows here.
-  return std::fclose(stream) == 0 && written;
+  std::string text = kActionExportHeader;
+  text.replace(text.find("%s"), 2, name);
+  for (const char* line = next(); line != nullptr; line = next()) {
+    text += line;
+    text += "\r\n";
+  }
+  return SaveChosenFile(outputPath, text) == ChosenFileSave::Saved;
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 inline constexpr char kActionExportHeader[] =
     "Actions of replay %s\r\nGenereted by Quorvel\r\n\r\n";
 
-// Writes the export of the replay `context` holds to `outputPath`, created or emptied. False
-// when the file cannot be opened or written (not a regular file, no permission, a full disk).
+// Writes the export of the replay `context` holds to `outputPath`, made anew or replaced whole
+// (SaveChosenFile). False when the file cannot be written (not a regular file, no permission, a
+// full disk); a file that stood there then stays as it was.
 bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPath,
                    const Calendar& calendar = Calendar::Program());
 

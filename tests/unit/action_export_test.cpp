@@ -2,13 +2,18 @@
 #include "services/action_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "support/sample_replay.h"
 #include "support/services_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::Bytes;
 using testsupport::ReadText;
 
@@ -57,6 +62,45 @@ TEST_F(ActionExportTest, WhatCannotBeWrittenIsRefused) {
   for (const std::string& path : {dir_.path(), pipe, dir_.File("missing/actions.txt")})
     EXPECT_FALSE(ExportActions(main_, path)) << path;
   EXPECT_FALSE(ExportActions(main_, "/dev/full"));
+}
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG), as
+// on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  bool set() const { return set_; }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool set_ = false;
+};
+
+TEST_F(ActionExportTest, AnExportCutShortLeavesTheChosenFileAsItWas) {
+  const std::string old = "the export before\r\n";
+  const std::string out = dir_.Write("actions.txt", Bytes(old.begin(), old.end()));
+  {
+    const FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.set());
+    EXPECT_FALSE(ExportActions(main_, out));
+  }
+  EXPECT_EQ(ReadText(out), old);
+  // Nothing of the failed export stays beside it.
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "actions.txt" || !name.starts_with("actions.txt")) << name;
+  }
 }
 
 }  // namespace
