@@ -62,6 +62,8 @@ std::vector<CleanedFile> ReplayCleaner::Clean(TQuorvel_Is_Here& main, const std:
       if (file.ageSeconds <= threshold) {
         file.action = CleanerAction::Young;
       } else if (property->w3gCleanerTypesort != 0) {
+        // A failed parse of an earlier replay is no failure of this one.
+        context->ParseFailed = false;
         if (QuickOpen(*context, file.path)) {
           file.action = CleanerAction::Sorted;
           file.sort = SortCurrent(*context, SortMode::Move, calendar_);

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Bytes;
 using testsupport::GameOf;
+using testsupport::HeaderOf;
 using testsupport::ReadFile;
 
 constexpr int64_t kDay = 86400;
@@ -233,6 +234,27 @@ TEST_F(ReplayCleanerTest, WhatTheTrashTheDeleteOrTheSortRefusesStays) {
   EXPECT_TRUE(fs::exists(broken));
   EXPECT_EQ(ReadFile(taken), Bytes{7});
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+}
+
+TEST_F(ReplayCleanerTest, AReplayTheParserFailsOnDoesNotHoldBackTheSortOfTheNextOnes) {
+  main_.Property->w3gCleanerTypesort = kSortFirstRace;
+  // Replays the parser fails on and good ones, in whatever order the folder lists them.
+  std::vector<std::string> good;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    const std::string bad = WriteGame("replays/bad-" + std::string(name) + ".w3g",
+                                      GameOf({{"A", 0, 0x02}, {"B", 1, 0x01}}), HeaderOf(7));
+    SetWriteTime(bad, kLongAgo);
+    good.push_back(Replay("good-" + std::string(name) + ".w3g", kLongAgo));
+  }
+  const std::vector<CleanedFile> cleaned = cleaner_.Clean(main_, replays_);
+  ASSERT_EQ(cleaned.size(), 8u);
+  for (const std::string& path : good) {
+    const std::string name = fs::path(path).filename().string();
+    ASSERT_NE(Find(cleaned, name), nullptr) << name;
+    ASSERT_TRUE(Find(cleaned, name)->sort) << name;
+    EXPECT_EQ(Find(cleaned, name)->sort->status, SortStatus::Moved) << name;
+    EXPECT_TRUE(fs::exists(replays_ + "/Orc/" + name)) << name;
+  }
 }
 
 TEST_F(ReplayCleanerTest, NothingWhenOffOrWithoutTheFolder) {
