@@ -23,13 +23,15 @@ RenameResult RenameRow(const std::string& folder, const MassRenameRow& row,
   RenameResult result;
   result.OldName = row.OldName;
   result.WantedName = row.NewName;
-  // The old name comes from the listing; neither name may lead out of the folder.
-  for (const std::string* name : {&row.OldName, &row.NewName}) {
-    result.problem = CheckFileName(*name);
-    if (result.problem != FileNameProblem::None) {
-      result.status = RenameStatus::RefusedName;
-      return result;
-    }
+  // The old name comes from the listing: it may not lead out of the folder, but it may hold what
+  // a Linux folder holds (a ':', a line break). The new name must be an acceptable file name.
+  result.problem = CheckFileName(row.OldName);
+  const bool oldNameInFolder = result.problem == FileNameProblem::None ||
+                               result.problem == FileNameProblem::RefusedCharacter;
+  if (oldNameInFolder) result.problem = CheckFileName(row.NewName);
+  if (result.problem != FileNameProblem::None) {
+    result.status = RenameStatus::RefusedName;
+    return result;
   }
   const std::string source = JoinPath(folder, row.OldName);
   if (!exists(source)) {

@@ -267,6 +267,23 @@ TEST_F(MassRenameTest, NamesTheUserChangedAreCheckedAsWell) {
   EXPECT_FALSE(fs::exists(dir_.File("out.w3g")));
 }
 
+TEST_F(MassRenameTest, ReplaysWhoseOwnNamesWindowsWouldRefuseAreRenamedAsWell) {
+  // Names that a Linux folder holds: the new names they get are what counts.
+  WriteGame("replays/12:30 game.w3g", Duel("A", "B"));
+  WriteGame("replays/what?.w3g", Duel("C", "D"));
+  WriteGame("replays/line\nbreak.w3g", Duel("E", "F"));
+  MassRename rename(main_);
+  rename.List(folder_, label_);
+  ASSERT_EQ(rename.Rows().size(), 3u);
+  for (const RenameResult& result : rename.Rename())
+    EXPECT_EQ(result.status, RenameStatus::Renamed) << result.OldName;
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : FilesOf(folder_))
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A (Orc)-vs-B (Hum).w3g", "C (Orc)-vs-D (Hum).w3g",
+                                             "E (Orc)-vs-F (Hum).w3g"}));
+}
+
 TEST(MassRenameSpinner, TheLastCharacterTurns) {
   const struct {
     const char* before;
