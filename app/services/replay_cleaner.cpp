@@ -41,6 +41,9 @@ std::vector<CleanedFile> ReplayCleaner::Clean(TQuorvel_Is_Here& main, const std:
   std::vector<CleanedFile> cleaned;
   const QUORVEL_PROPERTY* property = main.Property.get();
   if (property == nullptr || !property->Quorvel_w3gCleaner || !IsFolder(folder)) return cleaned;
+  // A negative age (only a hand-edited configuration has one) would take today's replays too,
+  // the one just played among them: no age means nothing is old.
+  if (property->Quorvel_DeleteDays < 0) return cleaned;
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main);
   context->Property->Quorvel_TypeSort = property->w3gCleanerTypesort;
   const auto today = calendar_.Today();

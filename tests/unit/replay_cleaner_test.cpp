@@ -264,7 +264,12 @@ TEST_F(ReplayCleanerTest, NothingWhenOffOrWithoutTheFolder) {
   main_.Property->Quorvel_w3gCleaner = true;
   EXPECT_TRUE(cleaner_.Clean(main_, dir_.File("missing")).empty());
   EXPECT_TRUE(cleaner_.Clean(main_, old).empty());  // a file is no folder
+  // A negative age takes nothing, not even what was written today.
+  const std::string today = WriteGame("replays/today.w3g", GameOf({{"A", 0, 0x02}}));  // now
+  main_.Property->Quorvel_DeleteDays = -1;
+  EXPECT_TRUE(cleaner_.Clean(main_, replays_).empty());
   EXPECT_TRUE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(today));
 }
 
 TEST_F(ReplayCleanerTest, AtStartUpTheReplaysFolderIsCleanedWhileTheMainContextIsBusy) {
