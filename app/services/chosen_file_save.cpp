@@ -1,5 +1,7 @@
 #include "chosen_file_save.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -43,7 +45,8 @@ ChosenFileSave SaveChosenFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
   platform::OpenFile file;
   if (!OpenTemporary(target, temporary, file)) return ChosenFileSave::Failed;
-  bool ok = platform::WriteAll(file.fd(), bytes);
+  // On the disk before it takes the target's place: a crash leaves the old file or the new one.
+  bool ok = platform::WriteAll(file.fd(), bytes) && fsync(file.fd()) == 0;
   ok = file.Close() && ok;
   if (ok && exists) {
     fs::permissions(temporary, fs::status(target, error).permissions(), error);

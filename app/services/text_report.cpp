@@ -3,9 +3,9 @@
 #include <optional>
 #include <set>
 
+#include "chosen_file_save.h"
 #include "file_names.h"
 #include "naming_template.h"
-#include "platform/file_move.h"
 #include "platform/file_open.h"
 #include "platform/program_locations.h"
 
@@ -16,16 +16,6 @@ constexpr std::string_view kTemplateFilePrefix = "template";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Writes `text` to a file made anew or emptied at `path`; false when that fails.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  platform::OpenFile file;
-  if (platform::OpenForWriting(path, platform::WriteMode::Truncate, file) !=
-      platform::OpenStatus::Ok)
-    return false;
-  const bool written = platform::WriteAll(file.fd(), text);
-  return file.Close() && written;
 }
 
 // The folders of the report templates, the user's first: "templates" of the program folder, and
@@ -104,7 +94,10 @@ ReportStatus WriteTextReport(TQuorvel_Is_Here& context, const std::string& suffi
     }
     return ReportStatus::TemplateMissing;
   }
-  if (!WriteWholeFile(context.ReplayPath + suffix, ReportText(context, templateText, calendar)))
+  // A report that cannot be written whole leaves the one written before as it was.
+  if (SaveChosenFile(context.ReplayPath + suffix, ReportText(context, templateText, calendar)) !=
+      ChosenFileSave::Saved) {
     return ReportStatus::NotWritten;
+  }
   return ReportStatus::Written;
 }

@@ -2,12 +2,11 @@
 #include "services/action_export.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/sample_replay.h"
 #include "support/services_fixture.h"
 
@@ -64,34 +63,11 @@ TEST_F(ActionExportTest, WhatCannotBeWrittenIsRefused) {
   EXPECT_FALSE(ExportActions(main_, "/dev/full"));
 }
 
-// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG), as
-// on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  bool set() const { return set_; }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-  bool set_ = false;
-};
-
 TEST_F(ActionExportTest, AnExportCutShortLeavesTheChosenFileAsItWas) {
   const std::string old = "the export before\r\n";
   const std::string out = dir_.Write("actions.txt", Bytes(old.begin(), old.end()));
   {
-    const FileSizeLimit limit(64);
+    const testsupport::FileSizeLimit limit(64);
     ASSERT_TRUE(limit.set());
     EXPECT_FALSE(ExportActions(main_, out));
   }

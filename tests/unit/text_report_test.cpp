@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/nonregular_files.h"
 #include "support/services_fixture.h"
 
@@ -49,11 +50,28 @@ TEST_F(TextReportTest, TheReportIsWrittenBesideTheReplay) {
   WriteTemplate("template.txt", "Map: {Map} {#BR#}\nLength: {TimeOfGame} {#BR#}");
   EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::Written);
   EXPECT_EQ(ReadText(replay_ + ".txt"), "Map: (6)StranglethornVale \r\nLength: 0:1:5 \r\n");
-  // A second report empties the file first.
+  // A second report replaces the first.
   WriteTemplate("template.txt", "{Version}");
   EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::Written);
   EXPECT_EQ(ReadText(replay_ + ".txt"), "1.22 ");
   EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(TextReportTest, AReportCutShortLeavesTheEarlierReportAsItWas) {
+  OpenGame();
+  WriteTemplate("template.txt", "{Map} {Map} {Map} {Map} {Map} {Map} {Map}");
+  const std::string old = "the report before\r\n";
+  const std::string report = dir_.Write("game.w3g.txt", testsupport::Bytes(old.begin(), old.end()));
+  {
+    const testsupport::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.set());
+    EXPECT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::NotWritten);
+  }
+  EXPECT_EQ(ReadText(report), old);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "game.w3g.txt" || !name.starts_with("game.w3g.txt")) << name;
+  }
 }
 
 TEST_F(TextReportTest, AMissingTemplateIsReportedWithoutATitle) {
