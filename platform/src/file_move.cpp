@@ -95,6 +95,20 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+int CreateFileBeside(const std::string& target, std::string_view suffix, std::string& name) {
+  constexpr int kNameTries = 100;
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    name = target;
+    name += suffix;
+    if (attempt > 0) name += std::to_string(attempt);
+    // Exclusive: neither a file nor a link of the name is followed or replaced.
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 bool ReplaceFileContents(const std::string& path, std::string_view text) {
   namespace fs = std::filesystem;
   constexpr int kMaxLinkHops = 40;  // the system's own limit
@@ -107,13 +121,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view text) {
     resolved = resolved.parent_path() / target;  // an absolute target replaces the whole path
   }
   const std::string file = resolved.string();
-  const std::string temporary = file + ".new";
-  const auto create = [&] {
-    return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  };
-  int fd = create();
-  // One left behind by a save that was cut short.
-  if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) fd = create();
+  std::string temporary;
+  const int fd = CreateFileBeside(file, ".new", temporary);
   if (fd < 0) return false;
   struct stat old {};
   bool ok = stat(file.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;

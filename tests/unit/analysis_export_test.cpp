@@ -16,6 +16,7 @@
 #include "services/file_chooser.h"
 #include "services/replay_context.h"
 #include "support/corpus.h"
+#include "support/file_size_limit.h"
 #include "support/hand_made_game.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -182,13 +183,14 @@ TEST_F(AnalysisExportTest, ReplayInfoReplacesTheOldFileAndOpensOnTheDesktop) {
 
 TEST_F(AnalysisExportTest, AFailedWriteKeepsTheOldFileAndOpensNothing) {
   const std::string path = dir_.Write("ReplayInfo.txt", testsupport::Bytes(3, 'x'));
-  // The file is written beside its place first; a folder in the way that cannot be removed
-  // makes the write fail.
-  std::filesystem::create_directories(dir_.File("ReplayInfo.txt.new/inside"));
-
-  EXPECT_EQ(
-      ExportReplayInfo(dir_.path(), small_.general, small_.tree, &small_.walk, desktop_, prompter_),
-      "");
+  // The file is written beside its place first; a full disk makes that write fail.
+  {
+    const testsupport::FileSizeLimit full(16);
+    ASSERT_TRUE(full.set());
+    EXPECT_EQ(ExportReplayInfo(dir_.path(), small_.general, small_.tree, &small_.walk, desktop_,
+                               prompter_),
+              "");
+  }
   EXPECT_EQ(ReadText(path), "xxx");
   EXPECT_TRUE(desktop_.opened.empty());
   ASSERT_EQ(prompter_.asked.size(), 1u);

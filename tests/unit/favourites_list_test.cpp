@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -123,10 +124,13 @@ TEST(FavouritesList, SavingReplacesTheFileOnlyWhenTheWriteSucceeds) {
   ASSERT_TRUE(list.Save(path));
   EXPECT_EQ(Text(testsupport::ReadFile(path)), "new.w3g /s/ \r");
 
-  // The temporary file beside it cannot be made: the file stays as it was.
-  std::filesystem::create_directories(path + ".new/blocked");
+  // The new list cannot be written whole (the disk is full): the file stays as it was.
   list.Add("more.w3g", "/s/");
-  EXPECT_FALSE(list.Save(path));
+  {
+    const testsupport::FileSizeLimit full(4);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(list.Save(path));
+  }
   EXPECT_EQ(Text(testsupport::ReadFile(path)), "new.w3g /s/ \r");
 
   // A folder under the name is left alone; so is a list in a folder that does not exist.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -120,9 +121,12 @@ TEST(IniFile, SeveralValuesAreWrittenInOneGo) {
   EXPECT_TRUE(file.WriteValues("T", {{"X", "2"}, {"Y", "3"}}));
   EXPECT_EQ(ReadText(path), "[S]\nA=2\nC=\" 3 \"\n[T]\nX=2\nY=3\n");
 
-  // A save that fails changes nothing, in the file or in memory.
-  std::filesystem::create_directories(path + ".new/inside");
-  EXPECT_FALSE(file.WriteValues("S", {{"A", "9"}, {"D", "4"}}));
+  // A save that fails (the disk is full) changes nothing, in the file or in memory.
+  {
+    const testsupport::FileSizeLimit full(8);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(file.WriteValues("S", {{"A", "9"}, {"D", "4"}}));
+  }
   EXPECT_EQ(file.Read("S", "A"), "2");
   EXPECT_EQ(file.Read("S", "D"), std::nullopt);
   EXPECT_EQ(ReadText(path), "[S]\nA=2\nC=\" 3 \"\n[T]\nX=2\nY=3\n");
@@ -134,7 +138,7 @@ TEST(IniFile, AWriteReplacesTheFileWholeKeepingItsModeAndLink) {
     const std::string target = dir.Write("a.ini", TextBytes("[S]\nK=old\n"));
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     std::filesystem::create_symlink("a.ini", dir.File("link.ini"));
-    // A temporary file left behind by a save that was cut short.
+    // A file of the temporary name, whoever made it, stays as it is.
     dir.Write("a.ini.new", TextBytes("[S]\nK=half"));
     struct stat before {};
     ASSERT_EQ(stat(target.c_str(), &before), 0);
@@ -148,20 +152,26 @@ TEST(IniFile, AWriteReplacesTheFileWholeKeepingItsModeAndLink) {
     EXPECT_EQ(after.st_mode & 07777, 0640u) << throughLink;
     // Renamed over the old file rather than rewritten in place.
     EXPECT_NE(after.st_ino, before.st_ino) << throughLink;
-    EXPECT_FALSE(std::filesystem::exists(target + ".new")) << throughLink;
+    EXPECT_EQ(ReadText(target + ".new"), "[S]\nK=half") << throughLink;
+    EXPECT_FALSE(std::filesystem::exists(target + ".new1")) << throughLink;
   }
 }
 
 TEST(IniFile, AWriteThatFailsLeavesTheFileAsItWas) {
   TempDir dir;
   const std::string path = dir.Write("a.ini", TextBytes("[S]\nK=old\n"));
-  // The temporary file cannot be made: a folder holds its name.
+  // A folder holds the temporary name, and the disk is full.
   std::filesystem::create_directories(path + ".new/inside");
   IniFile file(path);
-  EXPECT_FALSE(file.Write("S", "K", "new"));
+  {
+    const testsupport::FileSizeLimit full(4);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(file.Write("S", "K", "new"));
+  }
   EXPECT_EQ(file.Read("S", "K"), "old");
   EXPECT_EQ(ReadText(path), "[S]\nK=old\n");
   EXPECT_TRUE(std::filesystem::is_directory(path + ".new/inside"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".new1"));
 }
 
 TEST(IniFile, WritingKeepsLineBreaksAndTheByteOrderMark) {

@@ -23,11 +23,17 @@ int CopyNoReplace(const std::string& from, const std::string& to);
 // once the copy is complete on the disk.
 int MoveNoReplace(const std::string& from, const std::string& to);
 
+// Makes a new file beside `target` for writing, named `target` and `suffix`, or with a number
+// after the suffix when that name is taken ("a.ini.new", "a.ini.new1", ...): a file of any kind
+// that stands under a name, whoever made it, stays as it is. The open descriptor (and the name
+// in `name`), -1 when no name can be made.
+int CreateFileBeside(const std::string& target, std::string_view suffix, std::string& name);
+
 // Replaces the content of the file at `path` with `text`, or makes the file: a temporary file
-// beside it (the name and ".new"; one left there by a write cut short is replaced) is written in
-// full, flushed to the disk and renamed over it, so the file is the old
-// or the new one, never a part of either. The file keeps its permissions; a link stays a link
-// and the file it leads to is replaced. False when anything fails; the file is then as it was.
+// beside it (CreateFileBeside, ".new") is written in full, flushed to the disk and renamed over
+// it, so the file is the old or the new one, never a part of either. The file keeps its
+// permissions; a link stays a link and the file it leads to is replaced. False when anything
+// fails; the file is then as it was.
 bool ReplaceFileContents(const std::string& path, std::string_view text);
 
 // Writes all of `text` to `fd`, going on after partial and interrupted writes.
