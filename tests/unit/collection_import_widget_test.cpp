@@ -84,6 +84,26 @@ TEST_F(CollectionImportWidgetTest, TheChosenFolderIsImported) {
   EXPECT_TRUE(prompter_.asked.empty());
 }
 
+// A folder whose name is no UTF-8 text: the field shows it as best it can, the import walks the
+// folder of those very bytes, and so does the next question for a folder.
+TEST_F(CollectionImportWidgetTest, AFolderNameThatIsNoTextKeepsItsBytes) {
+  const std::string odd = dir_.File("r\xFF\xE9plays");
+  std::filesystem::rename(dir_.File("replays"), odd);
+  CollectionImportWidget widget(library_, main_, chooser_);
+  chooser_.answer = odd;
+  widget.chooseButton()->click();
+  widget.startButton()->click();
+  EXPECT_EQ(widget.statusLabel()->text().toStdString(), "Найдено реплеев: 12");
+  EXPECT_EQ(testsupport::RawDatabase(database_).Value("SELECT count(*) FROM Replay"), "12");
+  bool stored = false;
+  ASSERT_TRUE(library_.HasReplayFile(odd + "/0.w3g", stored));
+  EXPECT_TRUE(stored);
+  chooser_.answer.clear();
+  widget.chooseButton()->click();
+  ASSERT_EQ(chooser_.asked.size(), 2u);
+  EXPECT_EQ(chooser_.asked[1].second, odd);
+}
+
 TEST_F(CollectionImportWidgetTest, AnEmptyFolderFieldIsTold) {
   CollectionImportWidget widget(library_, main_, chooser_);
   QSignalSpy finished(&widget, &CollectionImportWidget::importFinished);

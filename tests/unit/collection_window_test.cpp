@@ -392,4 +392,14 @@ TEST_F(CollectionWindowTest, AddingFilesShowsTheImportWithTheConfiguredFolder) {
   EXPECT_EQ(main_.Property->Collection_Folder, dir_.File("other"));
 }
 
+TEST_F(CollectionWindowTest, AConfiguredFolderThatIsNoTextKeepsItsBytes) {
+  const std::string odd = dir_.File("my r\xFF\xE9plays");
+  main_.Property->Collection_Folder = odd;
+  window_->ShowCollection();
+  window_->addFilesAction()->trigger();
+  ASSERT_NE(window_->importDialog(), nullptr);
+  window_->importDialog()->reject();
+  EXPECT_EQ(main_.Property->Collection_Folder, odd);
+}
+
 }  // namespace

@@ -52,18 +52,28 @@ QString CollectionImportWidget::folder() const {
 }
 
 void CollectionImportWidget::setFolder(const QString& folder) {
+  folderBytes_ = FileNameBytes(folder);
   folderField_->setText(folder);
 }
 
+std::string CollectionImportWidget::folderBytes() const {
+  return EditedFileName(folderField_->text(), folderBytes_);
+}
+
+void CollectionImportWidget::setFolderBytes(const std::string& folder) {
+  folderBytes_ = folder;
+  folderField_->setText(FileNameText(folder));
+}
+
 void CollectionImportWidget::chooseFolder() {
-  const std::string chosen = chooser_.ChooseFolder(
-      tr("Путь к локальной папке для поиска").toStdString(), FileNameBytes(folderField_->text()));
-  if (!chosen.empty()) folderField_->setText(FileNameText(chosen));
+  const std::string chosen =
+      chooser_.ChooseFolder(tr("Путь к локальной папке для поиска").toStdString(), folderBytes());
+  if (!chosen.empty()) setFolderBytes(chosen);
 }
 
 void CollectionImportWidget::startImport() {
   if (import_.IsRunning()) return;
-  const std::string folder = FileNameBytes(folderField_->text());
+  const std::string folder = folderBytes();
   if (!folder.empty()) {
     startButton_->setEnabled(false);
     stopButton_->setEnabled(true);

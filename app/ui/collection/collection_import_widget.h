@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 #include "services/collection/collection_import.h"
 
@@ -26,6 +27,10 @@ class CollectionImportWidget : public QWidget {
   // The folder field (the configuration's Collection_Folder).
   QString folder() const;
   void setFolder(const QString& folder);
+  // The folder as bytes: a name set or chosen keeps its own bytes while the field shows it
+  // unchanged, even bytes that do not decode; an edited text is encoded.
+  std::string folderBytes() const;
+  void setFolderBytes(const std::string& folder);
 
   QLineEdit* folderField() const { return folderField_; }
   QToolButton* chooseButton() const { return chooseButton_; }
@@ -51,4 +56,6 @@ class CollectionImportWidget : public QWidget {
   QPushButton* startButton_;
   QPushButton* stopButton_;
   QLabel* statusLabel_;
+  // The bytes of the folder the field was last filled with.
+  std::string folderBytes_;
 };

@@ -17,7 +17,6 @@
 #include "collection_filter_panel.h"
 #include "collection_import_widget.h"
 #include "collection_list_model.h"
-#include "file_name_text.h"
 #include "services/collection/replay_library.h"
 #include "services/desktop.h"
 #include "services/game_launcher.h"
@@ -294,10 +293,10 @@ void TRepCollect::ShowImport() {
     connect(importWidget_, &CollectionImportWidget::importFinished, this, [this] { Refresh(); });
     connect(importDialog_, &QDialog::finished, this, [this] {
       // The folder typed is kept for the next import, as the options keep it.
-      services_.main.Property->Collection_Folder = FileNameBytes(importWidget_->folder());
+      services_.main.Property->Collection_Folder = importWidget_->folderBytes();
       importWidget_->stopImport();
     });
   }
-  importWidget_->setFolder(FileNameText(services_.main.Property->Collection_Folder));
+  importWidget_->setFolderBytes(services_.main.Property->Collection_Folder);
   importDialog_->open();
 }

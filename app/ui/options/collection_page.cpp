@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "collection/collection_import_widget.h"
-#include "file_name_text.h"
 #include "services/collection/replay_library.h"
 #include "settings/configuration.h"
 
@@ -77,15 +76,14 @@ CollectionPage::CollectionPage(CReplayLibrary* library, bool useAtStart, TQuorve
 CollectionPage::~CollectionPage() = default;
 
 void CollectionPage::load(const QUORVEL_PROPERTY& property) {
-  loadedFolder_ = property.Collection_Folder;
-  importWidget_->setFolder(FileNameText(loadedFolder_));
+  importWidget_->setFolderBytes(property.Collection_Folder);
   useCollection_->setChecked(property.UseCollection);
   autoAdd_->setChecked(property.AutoAddInCollection);
 }
 
 void CollectionPage::save(QUORVEL_PROPERTY& property) const {
-  // The folder's bytes as they were loaded while the text shows them unchanged.
-  property.Collection_Folder = EditedFileName(importWidget_->folder(), loadedFolder_);
+  // The folder's bytes as they were loaded or chosen while the text shows them unchanged.
+  property.Collection_Folder = importWidget_->folderBytes();
   property.UseCollection = useCollection_->isChecked();
   property.AutoAddInCollection = autoAdd_->isChecked();
 }

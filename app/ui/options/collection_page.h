@@ -53,7 +53,6 @@ class CollectionPage : public QWidget {
   std::unique_ptr<CReplayLibrary> closedLibrary_;
   CReplayLibrary* library_;
   bool offAtStart_;
-  std::string loadedFolder_;
   Prompter& prompter_;
   CollectionImportWidget* importWidget_;
   QCheckBox* useCollection_;
