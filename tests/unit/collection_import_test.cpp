@@ -153,6 +153,25 @@ TEST_F(CollectionImportTest, AStopRequestEndsTheImportAndKeepsWhatWasAdded) {
   }
 }
 
+// A folder typed relative to the current folder: the replays are stored under their full path,
+// which still names them once the program runs from another folder (the collection's clean-up
+// deletes the replays whose file it cannot find).
+TEST_F(CollectionImportTest, AFolderTypedRelativeStoresTheFullPaths) {
+  const std::string folder = Replays(3);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  CollectionImport import(library_, main_);
+  const ImportResult result = import.Run("./replays");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(result.added, 3u);
+  EXPECT_EQ(
+      RawDatabase(database_).Rows("SELECT ReplayFilename FROM Replay ORDER BY ReplayFilename"),
+      (std::vector<std::string>{folder + "/0.w3g", folder + "/1.w3g", folder + "/sub/2.w3g"}));
+  size_t removed = 1;
+  ASSERT_TRUE(library_.RemoveMissing(&removed));
+  EXPECT_EQ(removed, 0u);
+}
+
 TEST_F(CollectionImportTest, TheWinnersStoredAreThoseTheProgramShows) {
   const std::string path = dir_.Write("game.w3g", TwoPlayerReplay());
   RawDatabase raw(database_);

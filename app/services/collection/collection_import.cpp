@@ -1,6 +1,8 @@
 #include "collection_import.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "replay_library.h"
@@ -54,12 +56,20 @@ void CollectionImport::Status(const std::string& text) {
   if (callbacks_.status) callbacks_.status(text);
 }
 
-ImportResult CollectionImport::Run(const std::string& folder) {
+ImportResult CollectionImport::Run(const std::string& typed) {
   ImportResult result;
   if (running_) return result;
-  if (folder.empty()) {
+  if (typed.empty()) {
     Status(TrText("CollectionImport", kImportFolderEmptyText));
     return result;
+  }
+  // The replays are stored under their full path: a folder typed relative to the current folder
+  // would store names that lead nowhere once the program runs from another folder.
+  std::string folder = typed;
+  if (folder.front() != '/') {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(folder, error);
+    if (!error) folder = full.lexically_normal().string();
   }
   const Running running(running_);
   stop_ = false;

@@ -60,7 +60,8 @@ class CollectionImport {
 
   void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
 
-  // Imports the replays below `folder`. An empty folder text only sets the status
+  // Imports the replays below `folder` (a relative one is taken from the current folder, and the
+  // replays are stored under their full path). An empty folder text only sets the status
   // "Строка поиска пуста!". A call while an import runs does nothing.
   ImportResult Run(const std::string& folder);
   // Asks the running import to stop: the walk at the next folder, the adds at the next file.
