@@ -96,6 +96,20 @@ TEST_F(ReplayLibraryFailureTest, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(prompter_.asked.size(), 1u);
 }
 
+// A relative name that begins as a URI does ("file:") is the name of a file like any other.
+TEST_F(ReplayLibraryFailureTest, ANameBeginningWithFileColonIsThatFile) {
+  const std::string path = testsupport::MakeCollectionDatabase(dir_.File("file:quorvel.db3"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  const CollectionOpen opened = library_.Open("file:quorvel.db3");
+  const bool added = opened == CollectionOpen::Opened && Add(library_, "/r/c.w3g");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(opened, CollectionOpen::Opened) << testing::PrintToString(Captions(prompter_));
+  EXPECT_TRUE(added);
+  EXPECT_EQ(RawDatabase(path).Value("SELECT ReplayFilename FROM Replay"), "/r/c.w3g");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("quorvel.db3")));
+}
+
 TEST_F(ReplayLibraryFailureTest, NoRegularFileIsEverOpened) {
   for (const testsupport::NonRegularFile& odd :
        testsupport::MakeNonRegularFiles(dir_.path(), "quorvel.db3")) {

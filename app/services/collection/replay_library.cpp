@@ -202,7 +202,10 @@ CollectionOpen CReplayLibrary::Open(const std::string& path, CollectionAccess ac
   }
   const int flags =
       access == CollectionAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  // SQLite takes a name beginning with "file:" for a URI naming another file; "./" keeps the
+  // relative name the name of the file that was checked.
+  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     WarnError();
     sqlite3_close(db_);
     db_ = nullptr;
