@@ -284,6 +284,21 @@ TEST_F(ReplayLibraryTest, AnUpdateWithoutAReplayIsRefused) {
   EXPECT_EQ(prompter_.asked[0].icon, PromptIcon::Warning);
 }
 
+// The entry of a list made before its file was added again (a new replay row): its rating and
+// comment have no row to go to, and that is told instead of being taken for done.
+TEST_F(ReplayLibraryTest, AnUpdateOfAReplayNoLongerStoredIsRefused) {
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}});
+  ASSERT_TRUE(Add(game, "/r/a.w3g"));
+  ReplayEntry* stale = Group().At(0);
+  ASSERT_NE(stale, nullptr);
+  ASSERT_TRUE(Add(game, "/r/a.w3g"));
+
+  EXPECT_FALSE(library_.UpdateReplay({stale, "lost?", 5}));
+  EXPECT_EQ(Shown(prompter_), std::vector<std::string>{"Не задан реплей для изменения."});
+  EXPECT_EQ(stale->Rating, 1);
+  EXPECT_EQ(stale->ReplayComment, "No Comment");
+}
+
 TEST_F(ReplayLibraryTest, TheEmptySearchListsEveryReplay) {
   EXPECT_EQ(CReplayLibrary::SearchStatement({}),
             "SELECT Replay.ReplayID From Replay  Where ((1 = 1))");

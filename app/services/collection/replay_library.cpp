@@ -612,6 +612,11 @@ bool CReplayLibrary::UpdateReplay(const TUpdateReplayInfo& update) {
   statement.Bind(2, update.Rating);
   statement.Bind(3, update.Replay->ReplayID);
   if (!Run(statement)) return false;
+  // An entry whose replay was deleted or added again since it was read has no row to change.
+  if (sqlite3_changes(db_) == 0) {
+    Warn(TrText("ReplayLibrary", "Не задан реплей для изменения."));
+    return false;
+  }
   update.Replay->ReplayComment = update.ReplayComment;
   update.Replay->Rating = update.Rating;
   return true;

@@ -98,7 +98,8 @@ class CReplayLibrary {
   // Whether a replay of the file name `file` is stored (in `found`); false when that cannot be
   // read (the failure was shown).
   bool HasReplayFile(const std::string& file, bool& found);
-  // Stores comment and rating of the entry, and puts them into the entry.
+  // Stores comment and rating of the entry, and puts them into the entry. An entry whose replay
+  // is no longer stored is refused like a missing one.
   bool UpdateReplay(const TUpdateReplayInfo& update);
   // Deletes a replay and its players.
   bool DeleteReplay(int32_t replayId);
