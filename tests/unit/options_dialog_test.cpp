@@ -879,6 +879,26 @@ TEST_F(OptionsDialogTest, FolderFieldsAskForAFolderAndKeepTheirBytes) {
   EXPECT_EQ(field->path(), dir_.File("chosen"));
 }
 
+TEST_F(OptionsDialogTest, TextsThatAreNoValidUtf8SurviveASaveUntouched) {
+  // Written by the Windows program: the template and the separators in its code page.
+  Property().Quorvel_Template = "[{Date}]\xe8\xe3\xf0\xe0_{Map}";
+  Property().Quorvel_TagPlayersTeamR = " \xe8 ";
+  Property().Quorvel_TagPlayersVersus = "-\xef\xf0\xee\xf2\xe8\xe2-";
+  auto dialog = MakeDialog();
+  dialog->openOnPage(TForm2::Rename);
+  dialog->save();
+  EXPECT_EQ(Property().Quorvel_Template, "[{Date}]\xe8\xe3\xf0\xe0_{Map}");
+  EXPECT_EQ(Property().Quorvel_TagPlayersTeamR, " \xe8 ");
+  EXPECT_EQ(Property().Quorvel_TagPlayersVersus, "-\xef\xf0\xee\xf2\xe8\xe2-");
+
+  // A field the user edits takes what it shows.
+  dialog->openOnPage(TForm2::Rename);
+  dialog->renamePage()->alliesField()->setText(QStringLiteral(" и "));
+  dialog->save();
+  EXPECT_EQ(Property().Quorvel_TagPlayersTeamR, " и ");
+  EXPECT_EQ(Property().Quorvel_Template, "[{Date}]\xe8\xe3\xf0\xe0_{Map}");
+}
+
 // Saves a picture of every page where OPTIONS_PAGE_PICTURES names a folder, to look at.
 TEST_F(OptionsDialogTest, PagesCanBePictured) {
   const char* folder = std::getenv("OPTIONS_PAGE_PICTURES");

@@ -13,6 +13,13 @@ namespace {
 // The race label styles of the list's items: whole name, three letters, one letter.
 constexpr int32_t kRaceLabels[] = {0, 6, 12};
 
+// The text of a field that was filled with `loaded`: `loaded` itself while the field shows it
+// unchanged, else what the field shows.
+std::string EditedText(const QLineEdit* field, const std::string& loaded) {
+  const QString text = field->text();
+  return text == QString::fromStdString(loaded) ? loaded : text.toStdString();
+}
+
 }  // namespace
 
 RenamePage::RenamePage(QWidget* parent)
@@ -34,6 +41,9 @@ RenamePage::RenamePage(QWidget* parent)
 }
 
 void RenamePage::load(const QUORVEL_PROPERTY& property) {
+  loadedTemplate_ = property.Quorvel_Template;
+  loadedAllies_ = property.Quorvel_TagPlayersTeamR;
+  loadedOpponents_ = property.Quorvel_TagPlayersVersus;
   template_->setText(QString::fromStdString(property.Quorvel_Template));
   allies_->setText(QString::fromStdString(property.Quorvel_TagPlayersTeamR));
   opponents_->setText(QString::fromStdString(property.Quorvel_TagPlayersVersus));
@@ -44,9 +54,9 @@ void RenamePage::load(const QUORVEL_PROPERTY& property) {
 }
 
 void RenamePage::save(QUORVEL_PROPERTY& property) const {
-  property.Quorvel_Template = template_->text().toStdString();
-  property.Quorvel_TagPlayersTeamR = allies_->text().toStdString();
-  property.Quorvel_TagPlayersVersus = opponents_->text().toStdString();
+  property.Quorvel_Template = EditedText(template_, loadedTemplate_);
+  property.Quorvel_TagPlayersTeamR = EditedText(allies_, loadedAllies_);
+  property.Quorvel_TagPlayersVersus = EditedText(opponents_, loadedOpponents_);
   const int item = raceLabel_->currentIndex();
   if (item >= 0 && item < 3) property.Quorvel_TagPlayersName = kRaceLabels[item];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QComboBox;
 class QLineEdit;
@@ -27,4 +28,9 @@ class RenamePage : public QWidget {
   QLineEdit* allies_;
   QLineEdit* opponents_;
   QComboBox* raceLabel_;
+  // The texts as the record held them when the page was loaded: a field the user left alone
+  // gives them back byte for byte, also bytes that are no valid text.
+  std::string loadedTemplate_;
+  std::string loadedAllies_;
+  std::string loadedOpponents_;
 };
