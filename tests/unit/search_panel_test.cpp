@@ -223,6 +223,31 @@ TEST_F(SearchPanelTest, ADoubleClickOnTheLinkLineShowsAndAnalysesTheFile) {
   EXPECT_TRUE(panel.isVisible());
 }
 
+TEST_F(SearchPanelTest, AFolderWhoseNameIsNoValidTextIsSearchedUnderItsOwnBytes) {
+  const std::string odd = dir_.File("odd\xff") + "/";
+  std::filesystem::create_directories(odd);
+  dir_.Write("odd\xff/a vs c.w3g", {});
+  SearchPanel panel(chooser_, Recording());
+  panel.open(odd);
+  panel.textField()->setText("vs");
+  panel.findButton()->click();
+  ASSERT_EQ(panel.results()->records().size(), 1u);
+  EXPECT_EQ(panel.results()->records()[0].Folder, odd);
+
+  // The folder button starts at those bytes, and a folder it gives is searched under its own.
+  chooser_.answer = odd;
+  panel.chooseButton()->click();
+  ASSERT_EQ(chooser_.asked.size(), 1u);
+  EXPECT_EQ(chooser_.asked[0].second, odd);
+  panel.findButton()->click();
+  EXPECT_EQ(panel.results()->records().size(), 1u);
+
+  // A folder typed in is taken as it reads.
+  panel.folderField()->setText(QString::fromStdString(Root()));
+  panel.findButton()->click();
+  EXPECT_EQ(panel.results()->records().size(), 3u);
+}
+
 TEST_F(SearchPanelTest, ClosingThePanelLetsTheSearchGoOn) {
   SearchPanel panel(chooser_, Recording());
   QTimer::singleShot(0, &panel, [&] { panel.closeButton()->click(); });

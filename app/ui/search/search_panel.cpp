@@ -79,6 +79,7 @@ FinderLabel& SearchPanel::finderLabel() {
 }
 
 void SearchPanel::open(const std::string& folder) {
+  folder_ = folder;
   folderField_->setText(FileNameText(folder));
   show();
   raise();
@@ -102,7 +103,7 @@ void SearchPanel::startSearch() {
 
   // An empty folder field names no folder (the finder would take the current folder, and the
   // results would be paths relative to it).
-  const std::string folder = FileNameBytes(folderField_->text());
+  const std::string folder = EditedFileName(folderField_->text(), folder_);
   std::vector<FileRecord> found;
   if (!folder.empty())
     found = FindFiles(folder, ReplaySearchMask(FileNameBytes(text)), *statusLabel_,
@@ -122,9 +123,11 @@ void SearchPanel::stopSearch() {
 }
 
 void SearchPanel::chooseFolder() {
-  const std::string chosen =
-      folders_.ChooseFolder(tr("Где ищем:").toStdString(), FileNameBytes(folderField_->text()));
-  if (!chosen.empty()) folderField_->setText(FileNameText(chosen));
+  const std::string chosen = folders_.ChooseFolder(tr("Где ищем:").toStdString(),
+                                                   EditedFileName(folderField_->text(), folder_));
+  if (chosen.empty()) return;
+  folder_ = chosen;
+  folderField_->setText(FileNameText(chosen));
 }
 
 void SearchPanel::openResult(int line) {

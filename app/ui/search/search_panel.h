@@ -81,6 +81,9 @@ class SearchPanel : public QWidget {
   FolderChooser& folders_;
   Callbacks callbacks_;
   bool searching_ = false;
+  // The folder the field was filled with, as bytes: while the field shows it unchanged, the
+  // search runs there, also when its name is no valid text.
+  std::string folder_;
 
   SearchLabel* statusLabel_;
   QLineEdit* folderField_;
