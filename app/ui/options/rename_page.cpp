@@ -6,19 +6,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "file_name_text.h"
 #include "settings/configuration.h"
 
 namespace {
 
 // The race label styles of the list's items: whole name, three letters, one letter.
 constexpr int32_t kRaceLabels[] = {0, 6, 12};
-
-// The text of a field that was filled with `loaded`: `loaded` itself while the field shows it
-// unchanged, else what the field shows.
-std::string EditedText(const QLineEdit* field, const std::string& loaded) {
-  const QString text = field->text();
-  return text == QString::fromStdString(loaded) ? loaded : text.toStdString();
-}
 
 }  // namespace
 
@@ -44,9 +38,9 @@ void RenamePage::load(const QUORVEL_PROPERTY& property) {
   loadedTemplate_ = property.Quorvel_Template;
   loadedAllies_ = property.Quorvel_TagPlayersTeamR;
   loadedOpponents_ = property.Quorvel_TagPlayersVersus;
-  template_->setText(QString::fromStdString(property.Quorvel_Template));
-  allies_->setText(QString::fromStdString(property.Quorvel_TagPlayersTeamR));
-  opponents_->setText(QString::fromStdString(property.Quorvel_TagPlayersVersus));
+  template_->setText(FileNameText(property.Quorvel_Template));
+  allies_->setText(FileNameText(property.Quorvel_TagPlayersTeamR));
+  opponents_->setText(FileNameText(property.Quorvel_TagPlayersVersus));
   // Another value leaves the selection as it was.
   for (int item = 0; item < 3; ++item) {
     if (property.Quorvel_TagPlayersName == kRaceLabels[item]) raceLabel_->setCurrentIndex(item);
@@ -54,9 +48,9 @@ void RenamePage::load(const QUORVEL_PROPERTY& property) {
 }
 
 void RenamePage::save(QUORVEL_PROPERTY& property) const {
-  property.Quorvel_Template = EditedText(template_, loadedTemplate_);
-  property.Quorvel_TagPlayersTeamR = EditedText(allies_, loadedAllies_);
-  property.Quorvel_TagPlayersVersus = EditedText(opponents_, loadedOpponents_);
+  property.Quorvel_Template = EditedFileName(template_->text(), loadedTemplate_);
+  property.Quorvel_TagPlayersTeamR = EditedFileName(allies_->text(), loadedAllies_);
+  property.Quorvel_TagPlayersVersus = EditedFileName(opponents_->text(), loadedOpponents_);
   const int item = raceLabel_->currentIndex();
   if (item >= 0 && item < 3) property.Quorvel_TagPlayersName = kRaceLabels[item];
 }
