@@ -899,6 +899,28 @@ TEST_F(OptionsDialogTest, TextsThatAreNoValidUtf8SurviveASaveUntouched) {
   EXPECT_EQ(Property().Quorvel_Template, "[{Date}]\xe8\xe3\xf0\xe0_{Map}");
 }
 
+TEST_F(OptionsDialogTest, TheCollectionFolderKeepsItsBytes) {
+  const std::string odd = dir_.File("c\xff");
+  Property().Collection_Folder = odd;
+  auto dialog = MakeDialog();
+  dialog->openOnPage(TForm2::Collection);
+  CollectionImportWidget* widget = dialog->collectionPage()->importWidget();
+  // The folder button starts at the folder's own bytes.
+  widget->chooseButton()->click();
+  ASSERT_EQ(folders_.asked.size(), 1u);
+  EXPECT_EQ(folders_.asked[0].second, odd);
+  dialog->save();
+  EXPECT_EQ(Property().Collection_Folder, odd);
+
+  // A folder chosen with the button is saved under its own bytes too.
+  const std::string chosen = dir_.File("d\xfe");
+  dialog->openOnPage(TForm2::Collection);
+  folders_.answer = chosen;
+  widget->chooseButton()->click();
+  dialog->save();
+  EXPECT_EQ(Property().Collection_Folder, chosen);
+}
+
 // Saves a picture of every page where OPTIONS_PAGE_PICTURES names a folder, to look at.
 TEST_F(OptionsDialogTest, PagesCanBePictured) {
   const char* folder = std::getenv("OPTIONS_PAGE_PICTURES");
