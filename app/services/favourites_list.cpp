@@ -69,9 +69,13 @@ std::string DecodeWord(std::string_view word) {
 std::string FormatFavourites(const std::vector<Favourite>& entries) {
   std::string text;
   for (const Favourite& entry : entries) {
+    // A record is two words and no word is empty: an empty one would pair every later word with
+    // the wrong one. An entry without a name names no file; one without a folder (a list of one
+    // word) names the same file from "./".
+    if (entry.Name.empty()) continue;
     AppendWord(text, entry.Name);
     text += ' ';
-    AppendWord(text, entry.Folder);
+    AppendWord(text, entry.Folder.empty() ? std::string("./") : entry.Folder);
     text += " \r";
   }
   return text;

@@ -31,6 +31,15 @@ TEST(FavouritesFormat, RecordsAreNameSpaceFolderSpaceCarriageReturnWithSpacesAsS
   EXPECT_TRUE(ParseFavourites("").empty());
 }
 
+// Every record keeps its two words: an entry without a folder (from a list of one word) or
+// without a name must not pair the later words wrongly.
+TEST(FavouritesFormat, AnEntryWithAnEmptyWordLeavesTheOthersWhole) {
+  const std::vector<Favourite> entries{{"b.w3g", ""}, {"", "/x/"}, {"c.w3g", "/s/"}};
+  const std::string text = FormatFavourites(entries);
+  EXPECT_EQ(text, "b.w3g ./ \rc.w3g /s/ \r");
+  EXPECT_EQ(ParseFavourites(text), (std::vector<Favourite>{{"b.w3g", "./"}, {"c.w3g", "/s/"}}));
+}
+
 TEST(FavouritesFormat, EveryByteOfANameSurvivesASaveAndALoad) {
   TempDir dir;
   FavouritesList list;
