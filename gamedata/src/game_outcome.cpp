@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint8_t kUsedSlot = 2;
+constexpr uint32_t kResultLost = 8;
 constexpr uint32_t kResultWon = 9;
 
 const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
@@ -106,7 +107,9 @@ GameOutcome DecideGameOutcome(const GeneralInfo& info) {
     if (leave.data->Result == kResultWon) return decided(WinRule::LeaveWon, leave.team);
   }
   for (const PlayerLeave& leave : leaves) {
-    if (leave.data->Reason == VANTREL_LEAVE_LOCAL) return decided(WinRule::GameEnded, leave.team);
+    // A player whose game ended in defeat (result 8) names no winner.
+    if (leave.data->Reason == VANTREL_LEAVE_LOCAL && leave.data->Result != kResultLost)
+      return decided(WinRule::GameEnded, leave.team);
   }
   const std::set<uint8_t> teams = PlayingTeams(info, outcome.observerTeam);
   if (teams.size() == 2 && !leaves.empty() && teams.contains(leaves.front().team)) {

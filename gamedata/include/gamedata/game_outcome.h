@@ -29,7 +29,8 @@ struct GameOutcome {
 // leave records (the leave entries of info.Actions, in stream order) by the first rule that
 // names one:
 //  1. a leave with result 9 (the player won) wins for the player's team;
-//  2. a leave with reason 12 (the game ended for the player) wins for the player's team;
+//  2. a leave with reason 12 (the game ended for the player) wins for the player's team, unless
+//     its result is 8 (the player lost);
 //  3. in a game of two teams (the used slots outside the observers', computers included), the
 //     team of the first player to leave lost, and the other team won;
 //  4. the team of the human player with the largest positive time in game (whole seconds), in
