@@ -515,7 +515,11 @@ typedef struct GeneralInfo {
   char* GameName;
   char* MapName; /* map path as stored in the replay ("Maps\\FrozenThrone\\...") */
   char* GameCreatorName;
-  int32_t PlayerCount; /* number of PlayerRecords; -1 until the game start record was read */
+  /* Number of PlayerRecords; -1 until the game start record was read. A game start record that
+   * stops at an error leaves the players and slots read before it in file order, not linked to
+   * each other, and counted here and in SlotRecordCount (PlayerCount stays -1 when the error
+   * came before the player count). */
+  int32_t PlayerCount;
   int32_t SlotRecordCount;
   uint32_t RandomSeed;
   uint8_t SelectMode;

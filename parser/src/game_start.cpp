@@ -165,11 +165,35 @@ void SlotsToArray(ParseContext& context, size_t count) {
   }
 }
 
-}  // namespace
-
-void ParseGameStart(ByteReader& reader, ParseContext& context) {
+// After an error the players and slots read so far stay in file order, neither sorted nor
+// linked, but as arrays of PlayerCount and SlotRecordCount records like those of a whole record:
+// a caller may index them. PlayerCount stays -1 when the error came before its field was read.
+void KeepAsRead(ParseContext& context, size_t playerCount) {
   GeneralInfo& info = context.info;
-  size_t playerCount = 0;
+  if (info.PlayerCount >= 0) {
+    auto* players = context.pool.New<PlayerRecord>(playerCount);
+    size_t i = 0;
+    for (const PlayerRecord* player = info.Players; player != nullptr && i < playerCount;
+         player = player->Next)
+      players[i++] = *player;
+    for (size_t k = 0; k < i; ++k)
+      players[k].Next = k + 1 < i ? &players[k + 1] : nullptr;
+    info.Players = i > 0 ? players : nullptr;
+    info.PlayerCount = static_cast<int32_t>(i);
+  }
+  const size_t slotCount = static_cast<size_t>(std::max(info.SlotRecordCount, 0));
+  auto* slots = context.pool.New<SlotRecord>(slotCount);
+  size_t i = 0;
+  for (const SlotRecord* slot = info.Slots; slot != nullptr && i < slotCount; slot = slot->Next)
+    slots[i++] = *slot;
+  for (size_t k = 0; k < i; ++k)
+    slots[k].Next = k + 1 < i ? &slots[k + 1] : nullptr;
+  info.Slots = i > 0 ? slots : nullptr;
+  info.SlotRecordCount = static_cast<int32_t>(i);
+}
+
+void ReadGameStart(ByteReader& reader, ParseContext& context, size_t& playerCount) {
+  GeneralInfo& info = context.info;
   PlayerRecord** playerTail = &info.Players;
   const auto addPlayer = [&](PlayerRecord* player) {
     *playerTail = player;
@@ -276,6 +300,20 @@ void ParseGameStart(ByteReader& reader, ParseContext& context) {
   // The names go to the final records, once the slot table has been read whole.
   GiveFullNames(context, fullNames);
   SlotsToArray(context, slotCount);
+}
+
+}  // namespace
+
+void ParseGameStart(ByteReader& reader, ParseContext& context) {
+  size_t playerCount = 0;
+  try {
+    ReadGameStart(reader, context, playerCount);
+  } catch (const CMemoryError&) {
+    throw;
+  } catch (const CError&) {
+    KeepAsRead(context, playerCount);
+    throw;
+  }
 }
 
 }  // namespace vantrel

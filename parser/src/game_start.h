@@ -18,7 +18,8 @@ class ByteReader;
 // does not match", "Error parsing GameStartRecord - too many players" (more than
 // VANTREL_MAX_PLAYER_ENTRIES player entries) or, for data that ends inside the record, "Replay data
 // ends inside the game start record."; the players and slots read until then stay in GeneralInfo as
-// read (in file order, chained, not linked to each other).
+// read (in file order, chained, not linked to each other), as arrays of PlayerCount and
+// SlotRecordCount records (PlayerCount -1 when the error came before its field).
 void ParseGameStart(ByteReader& reader, ParseContext& context);
 
 }  // namespace vantrel

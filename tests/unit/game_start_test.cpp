@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gamedata/log.h"
@@ -216,15 +217,18 @@ TEST_F(GameStartTest, NamesLoseTrailingBlanksAndKeepTheirScript) {
 }
 
 TEST_F(GameStartTest, RecordErrorsStopTheParseButKeepWhatWasRead) {
+  // The player count field claims more players than the entries that follow.
   GameBuilder wrongId = TwoPlayers();
   wrongId.startRecordId = 0x18;
+  wrongId.playerCountField = 24;
   GameBuilder biggerSize = TwoPlayers();
   biggerSize.sizeOfData = static_cast<uint16_t>(7 + 9 * 2 + 1);
-  const std::pair<GameBuilder, const char*> cases[] = {
-      {wrongId, "Error parsing GameStartRecord - 0x19"},
-      {biggerSize, "ERROR: SizeOfData and BytesRead does not match"},
+  biggerSize.playerCountField = 24;
+  const std::tuple<GameBuilder, const char*, int32_t> cases[] = {
+      {wrongId, "Error parsing GameStartRecord - 0x19", 0},
+      {biggerSize, "ERROR: SizeOfData and BytesRead does not match", 2},
   };
-  for (const auto& [game, error] : cases) {
+  for (const auto& [game, error, slots] : cases) {
     EXPECT_EQ(Parse(game, VANTREL_PARSE_FULL), 1);
     EXPECT_EQ(Error(), error);
     // Read in file order, neither sorted nor linked; no action parsed.
@@ -234,6 +238,13 @@ TEST_F(GameStartTest, RecordErrorsStopTheParseButKeepWhatWasRead) {
     EXPECT_STREQ(info_.Players->Next->PlayerName, "Brisk");
     EXPECT_EQ(info_.Players->Slot, nullptr);
     EXPECT_EQ(info_.Actions, nullptr);
+    // Still arrays of the records counted, as callers index them.
+    ASSERT_EQ(info_.PlayerCount, 2);
+    EXPECT_EQ(&info_.Players[1], info_.Players->Next);
+    EXPECT_EQ(info_.Players[1].Next, nullptr);
+    ASSERT_EQ(info_.SlotRecordCount, slots);
+    for (int32_t i = 0; i < slots; ++i)
+      EXPECT_EQ(info_.Slots[i].Next, i + 1 < slots ? &info_.Slots[i + 1] : nullptr);
   }
   EXPECT_NE(ReadText(dir_.File("quorvel.log"))
                 .find("Library: ERROR: ERROR: SizeOfData and BytesRead does not match\n"),
