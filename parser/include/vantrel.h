@@ -598,7 +598,9 @@ typedef struct CompressedDataParams {
    * until the library is unloaded. */
   uint8_t OpenParserLog;
   /* VANTREL_PARSE_ACTIONS keeps the players and slots of the previous call and walks the
-   * actions from where that call's game start record ended: pass the same buffer again. */
+   * actions from where that call's game start record ended: pass the same buffer again. When
+   * that call read no game start record, or FreeParserData came since, there is nothing to keep:
+   * 1, ErrorText "ParseMode 2 needs an earlier call that read the game start record.". */
   uint8_t ParseMode;
 } CompressedDataParams;
 

@@ -49,7 +49,11 @@ VANTREL_API int32_t ParseCompressedData(CompressedDataParams* params) {
 VANTREL_API void FreeParserData(GeneralInfo* info) {
   if (info == nullptr || info->Pool == nullptr) return;
   Guard(0, [&] {
-    info->Pool->FreeAll();
+    if (g_parser != nullptr && info->Pool == &g_parser->pool()) {
+      g_parser->FreeResults();
+    } else {
+      info->Pool->FreeAll();
+    }
     return 0;
   });
 }

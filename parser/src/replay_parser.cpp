@@ -67,6 +67,11 @@ ReplayParser::~ReplayParser() {
   if (parserLog_ != nullptr) std::fclose(parserLog_);
 }
 
+void ReplayParser::FreeResults() {
+  hasResumePosition_ = false;
+  pool_.FreeAll();
+}
+
 void ReplayParser::Unload() {
   try {
     pool_.FreeAll();
@@ -108,6 +113,8 @@ void ReplayParser::Reset(GeneralInfo& info) {
   info.IsMapDataLoad = 0;
   info.TextureDecoderMissing = 0;
   state_.Reset();
+  // The players of an earlier game start record went with the pool.
+  hasResumePosition_ = false;
   lastInfo_ = &info;
   peakBytes_ = 0;
   walkReachedEnd_ = false;

@@ -47,6 +47,10 @@ class ReplayParser {
   int32_t ParseCompressedData(CompressedDataParams* params);
   int32_t TranslateDataMessage(const ActionRecord* action, char** text);
 
+  // What FreeParserData does to this parser's results: the pool is emptied, and with it the
+  // players that the actions-only mode of ParseCompressedData would go on with.
+  void FreeResults();
+
   // What the library does when it is unloaded: the pool goes, the unload is logged, the parser
   // log is closed.
   void Unload();

@@ -8,6 +8,7 @@
 #include "gamedata/log.h"
 #include "gamedata/memory_manager.h"
 #include "platform/dynamic_library.h"
+#include "support/game_builder.h"
 #include "support/temp_dir.h"
 #include "vantrel.h"
 
@@ -68,6 +69,32 @@ TEST_F(LibraryBinding, ParsesAReplayAndFreesItsResults) {
   freeParserData(&empty);
   freeParserData(nullptr);
   EXPECT_EQ(empty.Pool, nullptr);
+}
+
+TEST_F(LibraryBinding, ActionsOnlyModeAfterTheResultsWereFreedIsRefused) {
+  auto parseCompressedData = Get<ParseCompressedDataFunc>("ParseCompressedData");
+  auto freeParserData = Get<FreeParserDataFunc>("FreeParserData");
+  testsupport::GameBuilder game;
+  game.players.push_back(testsupport::PlayerEntry{2, "Brisk", {0}});
+  game.slots = {testsupport::SlotEntry{1}, testsupport::SlotEntry{2}};
+  game.TimeSlot(250).Chat(1, 0, "hello");
+  const testsupport::Bytes data = game.Build();
+  GeneralInfo info{};
+  CompressedDataParams params{};
+  params.Data = data.data();
+  params.DataSize = static_cast<uint32_t>(data.size());
+  params.GeneralInfo = &info;
+  params.ParseMode = VANTREL_PARSE_FULL;
+  ASSERT_EQ(parseCompressedData(&params), 0) << info.ErrorText;
+  ASSERT_EQ(info.PlayerCount, 2);
+
+  // The players of that call went with its results: there is nothing to walk the actions for.
+  freeParserData(&info);
+  params.ParseMode = VANTREL_PARSE_ACTIONS;
+  EXPECT_EQ(parseCompressedData(&params), 1);
+  ASSERT_NE(info.ErrorText, nullptr);
+  EXPECT_STREQ(info.ErrorText,
+               "ParseMode 2 needs an earlier call that read the game start record.");
 }
 
 TEST_F(LibraryBinding, ConversionsLogThroughTheLogOfTheLastParse) {
