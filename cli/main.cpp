@@ -118,6 +118,11 @@ bool ParseOptions(const std::vector<const char*>& arguments, Options& options) {
       if (!value(text) ||
           !ParseCount(argument, text, argument == "--jobs" ? options.jobs : options.rounds))
         return false;
+    } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
+      // A mistyped option is a wrong command line, not a replay or an id that failed. A file
+      // whose name begins with "--" is given as "./--name".
+      std::fprintf(stderr, "quorvel-cli: unknown option %s\n", argument.c_str());
+      return false;
     } else {
       options.arguments.push_back(arguments[i]);
     }

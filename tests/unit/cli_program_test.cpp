@@ -62,6 +62,23 @@ TEST(CliProgram, PipesForReplaysLogAndGameArchiveAreRefusedAndTheRunEnds) {
   EXPECT_TRUE(testsupport::IsStillNonRegular(log));
 }
 
+TEST(CliProgram, AnUnknownOptionIsAWrongCommandLineNotAFileThatFailed) {
+  TempDir dir;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"info", "--quik", Sample()},
+        std::vector<std::string>{"actions", "--quik", Sample()},
+        std::vector<std::string>{"json", "--action", Sample()},
+        std::vector<std::string>{"scan", "--job", "2", Sample()},
+        std::vector<std::string>{"objects", "--quik", "hfoo"},
+        std::vector<std::string>{"bench", "--round", "1", Sample()}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const testsupport::ProgramRun run = RunCli(dir, arguments);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.err.find("unknown option " + arguments[1]), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(CliProgram, InfoEndsWithEveryArchiveClosed) {
   TempDir dir;
   // Once with the built-in data, once after a game folder whose read failed: both readers' archives
