@@ -142,6 +142,24 @@ TEST_F(ReplayContextTest, FromVersion129Team12PlaysAndTheObserversAreTeam24) {
   EXPECT_EQ(context_.TeamPlayers[24][0], "Watcher (Random)");
 }
 
+TEST_F(ReplayContextTest, AGameStartRecordThatStopsAtAnErrorGivesNoRosters) {
+  Load();
+  testsupport::GameBuilder game;
+  game.host = {1, "Alpha", {0}};
+  game.players = {{2, "Beta", {0}}};
+  // The count field claims far more players than follow, and the record's size is wrong.
+  game.playerCountField = 200;
+  game.slots = {{1, 100, 2, 0, 0, 0, 0x02}, {2, 100, 2, 0, 1, 1, 0x08}};
+  game.sizeOfData = static_cast<uint16_t>(7 + 9 * 2 + 1);
+  game.TimeSlot(100);
+  ASSERT_TRUE(QuickOpen(context_, Write("damaged.w3g", testsupport::BuildReplay(game.Build()))));
+  EXPECT_STREQ(context_.Info->ErrorText, "ERROR: SizeOfData and BytesRead does not match");
+  EXPECT_EQ(context_.Info->PlayerCount, 2);
+  // The players read are not linked to their slots: no team has an entry.
+  for (int32_t count : context_.TeamCount)
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   Load();
   testsupport::GameBuilder game;
