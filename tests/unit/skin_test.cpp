@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -155,6 +156,32 @@ TEST(GrayPlasticSheet, BrokenSheetIsNoticed) {
   const QStringList problems =
       ParseWarnings(WarningsWhileApplying("QPushButton { color: red; } QLineEdit { {"));
   EXPECT_FALSE(problems.isEmpty());
+}
+
+// The hints of the program (the quick information of the file list above all) stand on pale
+// yellow whatever the skin: the skin must not paint them in its own colours.
+TEST(GrayPlasticSheet, HintsKeepTheirPaleYellow) {
+  QFile file(kProgramDir + "/Skin/GrayPlastic.qss");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+  QWidget owner;
+  owner.resize(200, 100);
+  owner.show();
+  QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), "game.w3g<br>Карта: x", &owner);
+  QApplication::processEvents();
+  QWidget* tip = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QTipLabel")) tip = widget;
+  }
+  ASSERT_NE(tip, nullptr);
+  const QImage picture = tip->grab().toImage();
+  QToolTip::hideText();
+  qApp->setStyleSheet(QString());
+  ASSERT_GT(picture.width(), 4);
+  ASSERT_GT(picture.height(), 4);
+  // Inside the border, before the text.
+  EXPECT_EQ(picture.pixelColor(2, picture.height() / 2).name().toStdString(),
+            QColor(250, 252, 182).name().toStdString());
 }
 
 // --- the pictures ---
