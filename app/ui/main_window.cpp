@@ -432,8 +432,10 @@ StartupResult TForm1::FormCreate() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ScreenFacts facts;
     if (screen != nullptr) {
-      facts = {screen->size().width(), screen->size().height(), screen->depth(),
-               static_cast<int>(screen->refreshRate())};
+      // In the screen's own pixels: Qt's sizes are scaled by the device pixel ratio.
+      const qreal ratio = screen->devicePixelRatio();
+      facts = {qRound(screen->size().width() * ratio), qRound(screen->size().height() * ratio),
+               screen->depth(), static_cast<int>(screen->refreshRate())};
     }
     systemInformation_ =
         BuildSystemInformation(log_.get(), ReadSystemFacts(facts, property.WarcraftFolder));
