@@ -253,10 +253,12 @@ using standard_layout::kPatchTexts;
 int32_t TMPQDataReader::ReadTexts(void* archive, const std::string& path, const char* const* names,
                                   size_t count) {
   if (Log != nullptr) Log->WriteText("MPQ Reader: read %s start.\n", path.c_str());
-  StandardTexts texts(*this);
   int32_t result = MpqOk;
-  for (size_t i = 0; i < count && result == MpqOk; ++i)
+  for (size_t i = 0; i < count && result == MpqOk; ++i) {
+    // Each file starts with no current section.
+    StandardTexts texts(*this);
     result = ReadTextFile(archive, names[i], texts);
+  }
   if (Log != nullptr) Log->WriteNumber("MPQ Reader: read end (result = %d).\n", result);
   return result;
 }

@@ -335,6 +335,25 @@ TEST_F(StandardData, TextsGiveNamesAndArtAndTheUnitAbilitiesAreAttached) {
   }
 }
 
+// The section of a text ends with its file: pairs at the top of the next file belong to no
+// object, not to the last one of the file before.
+TEST_F(StandardData, PairsBeforeTheFirstSectionOfAFileBelongToNoObject) {
+  std::map<std::string, Bytes> files = SyntheticFiles();
+  // Read right after CampaignUnitStrings.txt, which ends in the section of hfoo; hfoo's own Art
+  // comes later, from HumanUnitFunc.txt.
+  files["Units\\CommandStrings.txt"] = testsupport::TextBytes("Art=Wrong.blp\n[Hpal]\nHotkey=P\n");
+  // In war3xlocal.mpq after NeutralUpgradestrings.txt ([Rnsw], which has no Art).
+  files["Units\\OrcUpgradeStrings.txt"] =
+      testsupport::TextBytes("Art=Wrong.blp\n[Rome]\nName=Steel Melee Weapons\n");
+  WriteArchives(gameDir_, StandardMembers(files));
+  MakeReader();
+  ASSERT_EQ(reader_->ReadStandardData(), MpqOk);
+
+  EXPECT_STREQ(Property("hfoo", "Art"), "ReplaceableTextures\\CommandButtons\\BTNFootman.blp");
+  EXPECT_EQ(Property("Rnsw", "Art"), nullptr);
+  EXPECT_STREQ(Property("Rome", "Name"), "Steel Melee Weapons");
+}
+
 // --- A text that cannot be read -----------------------------------------------------------------
 
 TEST_F(StandardData, MissingLocalTextStopsTheReadAndKeepsWhatWasRead) {
