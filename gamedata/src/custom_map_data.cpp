@@ -412,9 +412,12 @@ bool TMPQDataReader::ReadCustomMapFiles() {
   LogText(Log, "Parse slk file: %s.\n", "Units\\UnitData.slk");
   withTable("Units\\UnitData.slk", CustomMemory,
             [&] { ListUnitRows(Tables, custom, CustomMemory, Log); });
-  // Abilities the map gives may go to standard objects too, which outlive the map's data.
-  withTable("Units\\UnitAbilities.slk", StandardMemory,
-            [&] { AttachUnitAbilities(Tables, RaceGroups, StandardMemory); });
+  // Abilities the map gives may go to standard objects too, which outlive the map's data: those
+  // are copied into StandardMemory (once per object and key). The table's bytes and what it
+  // gives the map's own objects go with the map's data, so that reading map after map does not
+  // make the standard data grow.
+  withTable("Units\\UnitAbilities.slk", CustomMemory,
+            [&] { AttachUnitAbilities(Tables, RaceGroups, StandardMemory, &CustomMemory); });
 
   WriteLine("MPQ Reader: read standard map files start.\n");
   const std::pair<const char*, uint8_t> editorFiles[] = {{"war3map.w3t", kObjectItem},

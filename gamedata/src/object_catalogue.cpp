@@ -251,17 +251,22 @@ void CatalogueUnits(const TSLKParser& table, RaceGroup* groups, TCustomMemoryMan
   Log(log, "End sorting units, buildings and heroes.\n");
 }
 
-void AttachUnitAbilities(const TSLKParser& table, RaceGroup* groups, TCustomMemoryManager& memory) {
+void AttachUnitAbilities(const TSLKParser& table, RaceGroup* groups, TCustomMemoryManager& memory,
+                         TCustomMemoryManager* customMemory) {
   constexpr int32_t kAbilList = 4;
   constexpr int32_t kHeroAbilList = 5;
   for (int32_t row = 1; row < table.RowCount; ++row) {
     const char* heroAbilities = table.Cell(kHeroAbilList, row);
     if (heroAbilities == nullptr || *heroAbilities == '\0') continue;
-    ObjectEntry* entry = FindObjectInGroups(groups, table.Cell(0, row));
+    const char* id = table.Cell(0, row);
+    ObjectEntry* entry = FindObjectInGroups(groups, id);
     if (entry == nullptr) continue;
+    TCustomMemoryManager& target =
+        customMemory != nullptr && FindInGroup(groups[kCustomGroup], id) == entry ? *customMemory
+                                                                                  : memory;
     const char* abilities = table.Cell(kAbilList, row);
     if (abilities != nullptr && *abilities != '\0')
-      AddProperty(entry, "abilList", abilities, memory);
-    AddProperty(entry, "heroAbilList", heroAbilities, memory);
+      AddProperty(entry, "abilList", abilities, target);
+    AddProperty(entry, "heroAbilList", heroAbilities, target);
   }
 }

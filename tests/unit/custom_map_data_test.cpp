@@ -598,6 +598,46 @@ TEST_F(CustomMapDataTest, MissingTextureDecoderIsRecordedAndTheObjectsAreRead) {
   EXPECT_EQ(*(at + 1), "Cant read custom map files.\n");
 }
 
+size_t UsedBytes(const TCustomMemoryManager& memory) {
+  size_t used = 0;
+  for (const MemoryBlock* block = memory.Blocks; block != nullptr; block = block->Next)
+    used += block->Used;
+  return used;
+}
+
+// The standard data outlives every map: reading maps one after another must not make it grow.
+// A map's unit abilities reach a standard object once; the table itself and what it gives the
+// map's own objects go with the map's data.
+TEST_F(CustomMapDataTest, ReadingMapsAgainAndAgainDoesNotGrowTheStandardData) {
+  // No texture decoder, so no minimap is decoded into any memory of the reader.
+  const std::string emptyData = dir_.File("EmptyData");
+  fs::create_directories(emptyData);
+  TMPQDataReader reader(DataReaderInfo{game_.c_str(), emptyData.c_str(), nullptr});
+  reader.OpenStandardArchives();
+  const Bytes abilities = testsupport::SlkText(
+      {{"unitAbilID", "sortAbil", "comment(s)", "auto", "abilList", "heroAbilList"},
+       {"Hpal", "", "", "", "AHhb", "AHds"},
+       {"H001", "", "", "", "AInv", std::string(1000, 'A')}});
+  const Bytes units = testsupport::SlkText({UnitRow("unitID", "type"), UnitRow("H001")});
+  const std::string a = WriteMap(
+      "GrowA.w3x", {{"Units\\UnitData.slk", units}, {"Units\\UnitAbilities.slk", abilities}});
+  const std::string b = WriteMap(
+      "GrowB.w3x", {{"Units\\UnitData.slk", units}, {"Units\\UnitAbilities.slk", abilities}});
+
+  ASSERT_EQ(reader.LoadCustomMapData(a.c_str()), MpqOk);
+  ASSERT_EQ(reader.LoadCustomMapData(b.c_str()), MpqOk);
+  const size_t used = UsedBytes(reader.StandardMemory);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(reader.LoadCustomMapData(a.c_str()), MpqOk);
+    ASSERT_EQ(reader.LoadCustomMapData(b.c_str()), MpqOk);
+  }
+  EXPECT_EQ(UsedBytes(reader.StandardMemory), used);
+  EXPECT_STREQ(GetProperty(reader.FindCustomObject("H001"), "heroAbilList"),
+               std::string(1000, 'A').c_str());
+  EXPECT_STREQ(GetProperty(reader.FindCustomObject("H001"), "abilList"), "AInv");
+  reader.CloseArchives();
+}
+
 // --- Real maps -----------------------------------------------------------------------------------
 
 TEST_F(CustomMapDataTest, CorpusMapsAreRead) {

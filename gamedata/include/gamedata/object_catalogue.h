@@ -95,5 +95,8 @@ void CatalogueUnits(const TSLKParser& table, RaceGroup* groups, TCustomMemoryMan
                     CLog* log);
 
 // Attaches "abilList" (column 4) and "heroAbilList" (column 5) of the unit ability table to the
-// catalogued objects; rows without a hero ability list are skipped.
-void AttachUnitAbilities(const TSLKParser& table, RaceGroup* groups, TCustomMemoryManager& memory);
+// catalogued objects; rows without a hero ability list are skipped. The values are copied into
+// `memory`, except those given to objects of the custom group when `customMemory` is set: they go
+// there, to be released with the rest of the map's data.
+void AttachUnitAbilities(const TSLKParser& table, RaceGroup* groups, TCustomMemoryManager& memory,
+                         TCustomMemoryManager* customMemory = nullptr);
