@@ -1,5 +1,6 @@
 #include "gamedata/slk_parser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -166,10 +167,26 @@ void TSLKParser::ScanRecords(const char* data, size_t size, size_t start) {
           position = terminator + 1;
           break;
         }
-        case 'K':
-          position = ReadField(data, position + 1, lineEnd, cell, cellLength) + 2;
+        case 'K': {
+          size_t terminator = ReadField(data, position + 1, lineEnd, cell, cellLength);
+          // A ';' inside quotes ends the value all the same, but the rest of the quoted text is
+          // passed over whole: letters in it are text, not fields that would move X or Y.
+          const size_t quotes =
+              static_cast<size_t>(std::count(data + position + 1, data + terminator, '"'));
+          if (quotes % 2 == 1) {
+            const void* closing = std::memchr(data + terminator, '"', lineEnd - terminator);
+            if (closing != nullptr) {
+              terminator = static_cast<size_t>(static_cast<const char*>(closing) - data);
+              while (terminator < lineEnd && data[terminator] != ';')
+                ++terminator;
+            } else {
+              terminator = lineEnd;
+            }
+          }
+          position = terminator + 2;
           hasCell = true;
           break;
+        }
         default:
           ++position;
           break;

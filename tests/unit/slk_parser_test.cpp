@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 2,
                 {"0,0=a"}},
+        // What follows the ';' up to the closing quote is still text, not fields: it moves
+        // neither X nor Y and gives no value.
+        SlkCase{"TheRestOfAQuotedValueIsNoField",
+                "ID;P\nB;X2;Y2;D0\nC;X1;Y1;K\"a; Y7;X2;Kz\";E\nC;X2;Kb\n",
+                2,
+                2,
+                {"0,0=a", "1,0=b"}},
         SlkCase{"AValueRunsToTheLineEnd",
                 "ID;P\nB;X2;Y2;D0\nC;X1;Y1;KFoot man\n",
                 2,

@@ -16,7 +16,8 @@ struct CLog;
 // one that did not change), and a line with a K field stores its value in the cell at the
 // current position. Cell texts are the file's bytes without double quotes and carriage
 // returns (no character conversion), numbers stay text ("K12" gives "12"), and a value ends at
-// the first ';' or line feed even inside quotes. A value is cut to kMaxCellLength characters.
+// the first ';' or line feed even inside quotes (the rest of such a quoted text is passed over,
+// so letters in it move nothing). A value is cut to kMaxCellLength characters.
 // Cells outside the table (including a K field met while X or Y is still 0) are dropped, and
 // so is a cell on a last line without a line feed (the E record normally ends the file).
 //
