@@ -144,15 +144,24 @@ void GiveFullNames(ParseContext& context, const std::array<std::string_view, 256
   }
 }
 
+// The first `count` records of the chain at `head` copied, in order, into one array of the pool
+// that `head` then points to (null for none), each chained to the next; how many were copied.
+template <typename Record>
+size_t ChainToArray(ParseContext& context, Record*& head, size_t count) {
+  auto* array = context.pool.New<Record>(count);
+  size_t copied = 0;
+  for (const Record* record = head; record != nullptr && copied < count; record = record->Next)
+    array[copied++] = *record;
+  for (size_t k = 0; k < copied; ++k)
+    array[k].Next = k + 1 < copied ? &array[k + 1] : nullptr;
+  head = copied > 0 ? array : nullptr;
+  return copied;
+}
+
 void SlotsToArray(ParseContext& context, size_t count) {
   GeneralInfo& info = context.info;
-  auto* array = context.pool.New<SlotRecord>(count);
-  size_t i = 0;
-  for (const SlotRecord* slot = info.Slots; slot != nullptr && i < count; slot = slot->Next)
-    array[i++] = *slot;
-  for (size_t k = 0; k < count; ++k)
-    array[k].Next = k + 1 < count ? &array[k + 1] : nullptr;
-  info.Slots = count > 0 ? array : nullptr;
+  count = ChainToArray(context, info.Slots, count);
+  SlotRecord* array = info.Slots;
   // Each player takes the first slot of its id.
   for (PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
     for (size_t k = 0; k < count; ++k) {
@@ -171,25 +180,10 @@ void SlotsToArray(ParseContext& context, size_t count) {
 void KeepAsRead(ParseContext& context, size_t playerCount) {
   GeneralInfo& info = context.info;
   if (info.PlayerCount >= 0) {
-    auto* players = context.pool.New<PlayerRecord>(playerCount);
-    size_t i = 0;
-    for (const PlayerRecord* player = info.Players; player != nullptr && i < playerCount;
-         player = player->Next)
-      players[i++] = *player;
-    for (size_t k = 0; k < i; ++k)
-      players[k].Next = k + 1 < i ? &players[k + 1] : nullptr;
-    info.Players = i > 0 ? players : nullptr;
-    info.PlayerCount = static_cast<int32_t>(i);
+    info.PlayerCount = static_cast<int32_t>(ChainToArray(context, info.Players, playerCount));
   }
   const size_t slotCount = static_cast<size_t>(std::max(info.SlotRecordCount, 0));
-  auto* slots = context.pool.New<SlotRecord>(slotCount);
-  size_t i = 0;
-  for (const SlotRecord* slot = info.Slots; slot != nullptr && i < slotCount; slot = slot->Next)
-    slots[i++] = *slot;
-  for (size_t k = 0; k < i; ++k)
-    slots[k].Next = k + 1 < i ? &slots[k + 1] : nullptr;
-  info.Slots = i > 0 ? slots : nullptr;
-  info.SlotRecordCount = static_cast<int32_t>(i);
+  info.SlotRecordCount = static_cast<int32_t>(ChainToArray(context, info.Slots, slotCount));
 }
 
 void ReadGameStart(ByteReader& reader, ParseContext& context, size_t& playerCount) {
