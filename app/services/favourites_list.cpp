@@ -83,7 +83,9 @@ std::string FormatFavourites(const std::vector<Favourite>& entries) {
 
 std::vector<Favourite> ParseFavourites(std::string_view text) {
   std::vector<Favourite> entries;
-  std::string folder;  // the folder of the record before, for a last record of one word
+  // The folder of the record before, for a last record of one word; for a list of one word, the
+  // folder "./", which names the same file as the word alone (no word of a record is empty).
+  std::string folder = "./";
   size_t at = 0;
   const auto nextWord = [&](std::string_view& word) {
     while (at < text.size() && IsSeparator(text[at]))

@@ -70,7 +70,7 @@ TEST(FavouritesFormat, ReadingSplitsAtAnyWhiteSpaceAndTakesWordsTwoByTwo) {
       {"  a.w3g\t/r/\r\nb.w3g\n\n/s/", {{"a.w3g", "/r/"}, {"b.w3g", "/s/"}}},
       // A last record of one word takes the folder of the record before it.
       {"a.w3g /r/ \rb.w3g", {{"a.w3g", "/r/"}, {"b.w3g", "/r/"}}},
-      {"b.w3g", {{"b.w3g", ""}}},
+      {"b.w3g", {{"b.w3g", "./"}}},
       // A list written on Windows keeps its backslashes.
       {"a*b.w3g D:\\My*Replays\\ \r", {{"a b.w3g", "D:\\My Replays\\"}}},
       // A zero byte separates words: no entry holds one.
