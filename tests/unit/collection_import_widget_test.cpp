@@ -59,17 +59,17 @@ class CollectionImportWidgetTest : public ::testing::Test {
 
 TEST_F(CollectionImportWidgetTest, TheChosenFolderIsImported) {
   CollectionImportWidget widget(library_, main_, chooser_);
-  widget.setFolder("/start");
+  widget.setFolderBytes("/start");
   chooser_.answer = dir_.File("replays");
   widget.chooseButton()->click();
   ASSERT_EQ(chooser_.asked.size(), 1u);
   EXPECT_EQ(chooser_.asked[0].first, "Путь к локальной папке для поиска");
   EXPECT_EQ(chooser_.asked[0].second, "/start");
-  EXPECT_EQ(widget.folder().toStdString(), dir_.File("replays"));
+  EXPECT_EQ(widget.folderBytes(), dir_.File("replays"));
   // A cancelled question leaves the field alone.
   chooser_.answer.clear();
   widget.chooseButton()->click();
-  EXPECT_EQ(widget.folder().toStdString(), dir_.File("replays"));
+  EXPECT_EQ(widget.folderBytes(), dir_.File("replays"));
 
   QSignalSpy finished(&widget, &CollectionImportWidget::importFinished);
   EXPECT_TRUE(widget.startButton()->isEnabled());
@@ -114,7 +114,7 @@ TEST_F(CollectionImportWidgetTest, AnEmptyFolderFieldIsTold) {
 
 TEST_F(CollectionImportWidgetTest, TheStopButtonEndsARunningImport) {
   CollectionImportWidget widget(library_, main_, chooser_);
-  widget.setFolder(QString::fromStdString(dir_.File("replays")));
+  widget.setFolderBytes(dir_.File("replays"));
   // Pressed as soon as the window handles its events: before the walk enters "sub".
   bool startEnabled = true;
   bool stopEnabled = false;

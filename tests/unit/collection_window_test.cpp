@@ -386,8 +386,8 @@ TEST_F(CollectionWindowTest, AddingFilesShowsTheImportWithTheConfiguredFolder) {
   ASSERT_NE(window_->importDialog(), nullptr);
   EXPECT_TRUE(window_->importDialog()->isVisible());
   EXPECT_EQ(window_->importDialog()->windowTitle().toStdString(), "Добавить файлы в коллекцию");
-  EXPECT_EQ(window_->importWidget()->folder().toStdString(), dir_.File("my replays"));
-  window_->importWidget()->setFolder(QString::fromStdString(dir_.File("other")));
+  EXPECT_EQ(window_->importWidget()->folderBytes(), dir_.File("my replays"));
+  window_->importWidget()->setFolderBytes(dir_.File("other"));
   window_->importDialog()->reject();
   EXPECT_EQ(main_.Property->Collection_Folder, dir_.File("other"));
 }

@@ -47,15 +47,6 @@ CollectionImportWidget::CollectionImportWidget(CReplayLibrary& library, TQuorvel
   import_.SetCallbacks(std::move(callbacks));
 }
 
-QString CollectionImportWidget::folder() const {
-  return folderField_->text();
-}
-
-void CollectionImportWidget::setFolder(const QString& folder) {
-  folderBytes_ = FileNameBytes(folder);
-  folderField_->setText(folder);
-}
-
 std::string CollectionImportWidget::folderBytes() const {
   return EditedFileName(folderField_->text(), folderBytes_);
 }

@@ -24,11 +24,9 @@ class CollectionImportWidget : public QWidget {
   CollectionImportWidget(CReplayLibrary& library, TQuorvel_Is_Here& main, FolderChooser& chooser,
                          QWidget* parent = nullptr);
 
-  // The folder field (the configuration's Collection_Folder).
-  QString folder() const;
-  void setFolder(const QString& folder);
-  // The folder as bytes: a name set or chosen keeps its own bytes while the field shows it
-  // unchanged, even bytes that do not decode; an edited text is encoded.
+  // The folder field (the configuration's Collection_Folder) as bytes: a name set or chosen keeps
+  // its own bytes while the field shows it unchanged, even bytes that do not decode; an edited
+  // text is encoded.
   std::string folderBytes() const;
   void setFolderBytes(const std::string& folder);
 
