@@ -854,6 +854,10 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Lock() {
+  // The panel takes no input from here on; it is not drawn again greyed for the moment a run
+  // takes, only the busy panel is drawn over the window as it stands. The panel is drawn anew
+  // when the lock ends.
+  mainPanel_->setUpdatesEnabled(false);
   mainPanel_->setEnabled(false);
   loadingPanel_->move((width() - loadingPanel_->width()) / 2,
                       (height() - loadingPanel_->height()) / 2);
@@ -863,9 +867,10 @@ void TForm1::Lock() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm1::Unlock() {
+void TForm1::Unlock(bool enable) {
   loadingPanel_->hide();
-  mainPanel_->setEnabled(true);
+  mainPanel_->setEnabled(enable);
+  mainPanel_->setUpdatesEnabled(true);
 }
 
 bool TForm1::Analyse(const std::string& path) {
@@ -903,11 +908,7 @@ bool TForm1::Analyse(const std::string& path) {
 
   const auto finish = [&](bool unlock) {
     context.Busy = false;
-    if (unlock) {
-      Unlock();
-    } else {
-      loadingPanel_->hide();
-    }
+    Unlock(unlock);
   };
   // A library of another interface version is never asked to parse; the window stays disabled.
   if (context.VersionMismatch) {

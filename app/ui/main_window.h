@@ -201,7 +201,9 @@ class TForm1 : public QMainWindow {
   void ShowMinimap();
   void ClearViews();
   void Lock();
-  void Unlock();
+  // Hides the busy panel and draws the main panel again, enabled or, when `enable` is false,
+  // left disabled.
+  void Unlock(bool enable = true);
   void FillGeneralGrid(const std::vector<InfoRow>& rows);
   void FillPlayersGrid();
   void PaintPlayerRow(int row);

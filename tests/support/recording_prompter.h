@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class RecordingPrompter : public Prompter {
  public:
   PromptAnswer Ask(const PromptRequest& request) override {
     asked.push_back(request);
+    if (onAsk) onAsk(request);
     if (answers.empty()) {
       if (request.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
       return fallback ? *fallback : request.defaultAnswer;
@@ -38,6 +40,8 @@ class RecordingPrompter : public Prompter {
   std::vector<PromptRequest> asked;
   std::deque<PromptAnswer> answers;
   std::optional<PromptAnswer> fallback;
+  // Called with each request as it is asked, to look at the program while it waits.
+  std::function<void(const PromptRequest&)> onAsk;
 };
 
 // Keeps the URLs the program asks the desktop to open.

@@ -275,6 +275,8 @@ TEST_F(MainWindowTest, AParserOfAnotherVersionStopsTheStartUp) {
   ASSERT_EQ(prompter_.asked.size(), 2u);
   EXPECT_EQ(prompter_.asked[1].text, prompter_.asked[0].text);
   EXPECT_FALSE(window->mainPanel()->isEnabled());
+  // The disabled panel is drawn as such.
+  EXPECT_TRUE(window->mainPanel()->updatesEnabled());
   EXPECT_FALSE(window->context().Busy);
   EXPECT_EQ(window->generalGrid()->rowCount(), 0);
 }
@@ -332,10 +334,24 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
 
   testsupport::Bytes damaged = sample;
   damaged[68 + 8 + 4] ^= 0xFF;
+  // While the run asks, the panel is locked and not drawn again; the busy panel shows.
+  bool enabledWhileAsked = true;
+  bool drawnWhileAsked = true;
+  bool busyPanelShown = false;
+  prompter_.onAsk = [&](const PromptRequest&) {
+    enabledWhileAsked = window->mainPanel()->isEnabled();
+    drawnWhileAsked = window->mainPanel()->updatesEnabled();
+    busyPanelShown = window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get());
+  };
   window->Analyse(dir_.Write("damaged.w3g", damaged));
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>(2, "Не удается распаковать w3g файл"));
+  EXPECT_FALSE(enabledWhileAsked);
+  EXPECT_FALSE(drawnWhileAsked);
+  EXPECT_TRUE(busyPanelShown);
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
+  EXPECT_TRUE(window->mainPanel()->updatesEnabled());
+  EXPECT_FALSE(window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get()));
   EXPECT_FALSE(window->context().Busy);
 }
 
