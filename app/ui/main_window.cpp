@@ -1024,8 +1024,10 @@ bool TForm1::Analyse(const std::string& path) {
       }
     }
   }
-  // The graph is drawn when its page is shown.
+  // The graph is drawn when its page is shown: at once when it is the page shown now, which
+  // would otherwise go on showing the curves of the replay before under the new names.
   graphView_->setPending();
+  if (pages_->currentIndex() == kGraphPage) graphView_->drawIfPending();
   finish(true);
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();

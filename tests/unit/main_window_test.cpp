@@ -442,6 +442,22 @@ TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
   EXPECT_FALSE(window->context().IsParsed);
 }
 
+// A replay analysed while the graph's page is shown (from the collection window, say) is drawn
+// at once, its curves under its players' names.
+TEST_F(MainWindowTest, AnAnalysisWhileTheGraphIsShownDrawsItsCurves) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->pages()->setCurrentIndex(kGraphPage);
+  window->Analyse(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+  EXPECT_FALSE(window->graphView()->pending());
+  std::vector<std::string> drawn;
+  for (int k = 0; k < 12; ++k) {
+    if (window->graphView()->series(k)->count() > 0)
+      drawn.push_back(window->graphView()->series(k)->name().toStdString());
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Alder", "Brisk"}));
+}
+
 // A real replay: the grids hold what another program read from it.
 TEST_F(MainWindowTest, ACorpusReplayFillsTheGrids) {
   const std::string corpus = testsupport::CorpusDir();
