@@ -4,11 +4,15 @@
 
 #include "gamedata/fast_inflate.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string_view>
+#include <system_error>
 
 #include "gamedata/replay_format.h"
 #include "platform/file_open.h"
@@ -41,6 +45,7 @@ class File {
     platform::OpenFile opened;
     if (platform::OpenForReading(path, opened) == platform::OpenStatus::Ok)
       file_ = opened.IntoStream("rb");
+    if (file_ != nullptr) fd_ = fileno(file_);
   }
   ~File() {
     if (file_ != nullptr) std::fclose(file_);
@@ -50,6 +55,19 @@ class File {
 
   bool IsOpen() const { return file_ != nullptr; }
   size_t Read(void* buffer, size_t size) { return std::fread(buffer, 1, size, file_); }
+  // Reads at `offset` without moving the stream; threads may read at once. The bytes read:
+  // fewer than `size` where the file ends or a read fails.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got = pread(fd_, static_cast<uint8_t*>(buffer) + done, size - done,
+                                static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
   bool Seek(uint64_t offset) {
     return offset <= static_cast<uint64_t>(INT64_MAX) &&
            fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0 &&
@@ -85,7 +103,121 @@ class File {
 
  private:
   std::FILE* file_ = nullptr;
+  int fd_ = -1;
 };
+
+// Where one block's compressed bytes lie and what its header announces.
+struct BlockPlace {
+  uint64_t offset = 0;
+  uint32_t length = 0;   // compressed bytes
+  uint32_t nominal = 0;  // bytes of output
+  uint32_t index = 0;    // counted from 0
+};
+
+// What inflating a run of blocks came to: the first failure, or the output still expected.
+struct BlockRun {
+  std::string error;
+  uint32_t remaining = 0;
+};
+
+// Inflates the blocks [first, last) in order while `remaining` bytes of output are expected.
+// With `data` (the whole output, sized as the header says) each block's output goes where the
+// blocks before it ended; without it every block goes to one buffer of a block's size.
+BlockRun InflateRange(const File& file, const BlockPlace* first, const BlockPlace* last,
+                      uint32_t remaining, std::vector<uint8_t>* data) {
+  vantrel::FastInflater fast;
+  z_stream stream;
+  std::vector<uint8_t> compressed;
+  std::vector<uint8_t> scratch;
+  const auto fail = [&](std::string error) { return BlockRun{std::move(error), remaining}; };
+  for (const BlockPlace* place = first; place != last; ++place) {
+    compressed.resize(place->length);
+    if (file.ReadAt(place->offset, compressed.data(), place->length) != place->length) {
+      return fail("read_buf: the file ends inside block " + std::to_string(place->index + 1) +
+                  "\n");
+    }
+    const uint32_t wanted = std::min(place->nominal, remaining);
+    uint8_t* out = nullptr;
+    if (data != nullptr) {
+      out = data->data() + (data->size() - remaining);
+    } else {
+      // Never empty: zlib tells a null output apart from a full one.
+      if (scratch.size() < std::max<size_t>(wanted, 1)) scratch.resize(std::max<size_t>(wanted, 1));
+      out = scratch.data();
+    }
+    // The blocks the game writes take the fast way; zlib reads every other one as it always
+    // did, with the same bytes and the same errors.
+    if (fast.Inflate(compressed.data(), place->length, out, wanted)) {
+      remaining -= wanted;
+      continue;
+    }
+    std::memset(&stream, 0, sizeof stream);
+    stream.next_in = compressed.data();
+    stream.avail_in = place->length;
+    stream.next_out = out;
+    stream.avail_out = wanted;
+    int status = inflateInit(&stream);
+    if (status != Z_OK) return fail("Zlib Init: " + std::to_string(status) + "\n");
+    // The game flushes its blocks without finishing them, other writers finish them: both are
+    // whole blocks. A block may also yield less than its header says.
+    status = inflate(&stream, Z_SYNC_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      inflateEnd(&stream);
+      return fail("Zlib Inflate: " + std::to_string(status) + "\n");
+    }
+    const uLong produced = stream.total_out;
+    status = inflateEnd(&stream);
+    if (status != Z_OK) return fail("Zlib inflateEnd: " + std::to_string(status) + "\n");
+    if (produced > remaining) {
+      return fail("Returned uncompressed buffer of " + std::to_string(produced) + " but only had " +
+                  std::to_string(remaining) + " left to process.\n");
+    }
+    remaining -= static_cast<uint32_t>(produced);
+  }
+  return {{}, remaining};
+}
+
+// Inflates every block in order into `data`.
+BlockRun InflateBlocks(const File& file, const std::vector<BlockPlace>& places, uint32_t remaining,
+                       std::vector<uint8_t>& data) {
+  return InflateRange(file, places.data(), places.data() + places.size(), remaining, &data);
+}
+
+// Inflates every block without keeping the output, the blocks of the second half on a thread of
+// their own, and answers as an inflate of all of them in order does. The second half starts
+// from the output that remains when every block of the first yields what its header says, as
+// the game's blocks do; when one yielded less, the second half is inflated again from what
+// really remains.
+BlockRun CheckBlocks(const File& file, const std::vector<BlockPlace>& places, uint32_t remaining) {
+  const BlockPlace* begin = places.data();
+  const BlockPlace* end = begin + places.size();
+  uint64_t total = 0;
+  for (const BlockPlace& place : places)
+    total += place.length;
+  if (places.size() < 2 || total < kCheckSplitBytes)
+    return InflateRange(file, begin, end, remaining, nullptr);
+  const BlockPlace* middle = begin + 1;
+  for (uint64_t before = begin->length; middle + 1 < end && before < total / 2; ++middle)
+    before += middle->length;
+  uint32_t expected = remaining;
+  for (const BlockPlace* place = begin; place != middle; ++place)
+    expected -= std::min(place->nominal, expected);
+
+  std::future<BlockRun> second;
+  try {
+    second = std::async(std::launch::async, InflateRange, std::cref(file), middle, end, expected,
+                        nullptr);
+  } catch (const std::system_error&) {
+    // No thread to be had: the halves are inflated one after the other.
+  }
+  const BlockRun firstRun = InflateRange(file, begin, middle, remaining, nullptr);
+  const bool started = second.valid();
+  BlockRun secondRun = started ? second.get() : BlockRun{};
+  if (!firstRun.error.empty()) return firstRun;
+  if (!started || firstRun.remaining != expected)
+    secondRun = InflateRange(file, middle, end, firstRun.remaining, nullptr);
+  return secondRun;
+}
 
 struct Reader {
   bool quiet = false;
@@ -176,73 +308,33 @@ struct Reader {
     } catch (const std::bad_alloc&) {
       return Fail("malloc: out of memory\n");
     }
-    // Without the data, each block's output goes to one buffer of a block's size.
-    std::vector<uint8_t> scratch;
 
-    z_stream stream;
-    vantrel::FastInflater fast;
-    std::vector<uint8_t> compressed;
-    uint32_t remaining = decompressedSize;
-    size_t offset = 0;
+    // Where each block lies; a header that cannot be read or a block past the end of the file
+    // ends the list, and is reported once the blocks before it have inflated.
+    std::vector<BlockPlace> places;
+    std::string cut;
+    uint64_t position = blocksOffset;
     for (uint32_t index = 0; index < blockCount; ++index) {
       uint8_t blockHeader[kWideBlockHeaderSize];
       if (file.Read(blockHeader, blockHeaderSize) != blockHeaderSize) {
-        if (keepPartial) return Partial();
-        return Fail("read: the file ends inside block " + std::to_string(index + 1) + "\n");
+        cut = "read: the file ends inside block " + std::to_string(index + 1) + "\n";
+        break;
       }
       const uint32_t compressedLength = wide ? U32(blockHeader) : U16(blockHeader);
       const uint32_t nominal = wide ? U32(blockHeader + 4) : U16(blockHeader + 2);
-      if (compressedLength > fileSize) {
-        if (keepPartial) return Partial();
-        return Fail("read_buf: the file ends inside block " + std::to_string(index + 1) + "\n");
+      const uint64_t data = position + blockHeaderSize;
+      if (data + compressedLength > fileSize || !file.Seek(data + compressedLength)) {
+        cut = "read_buf: the file ends inside block " + std::to_string(index + 1) + "\n";
+        break;
       }
-      compressed.resize(compressedLength);
-      if (file.Read(compressed.data(), compressedLength) != compressedLength) {
-        if (keepPartial) return Partial();
-        return Fail("read_buf: the file ends inside block " + std::to_string(index + 1) + "\n");
-      }
-
-      const uint32_t wanted = std::min(nominal, remaining);
-      uint8_t* out = replay.Data.data() + offset;
-      if (!keepData) {
-        // Never empty: zlib tells a null output apart from a full one.
-        if (scratch.size() < std::max<size_t>(wanted, 1))
-          scratch.resize(std::max<size_t>(wanted, 1));
-        out = scratch.data();
-      }
-      // The blocks the game writes take the fast way; zlib reads every other one as it always
-      // did, with the same bytes and the same errors.
-      if (fast.Inflate(compressed.data(), compressedLength, out, wanted)) {
-        remaining -= wanted;
-        offset += wanted;
-        continue;
-      }
-      std::memset(&stream, 0, sizeof stream);
-      stream.next_in = compressed.data();
-      stream.avail_in = compressedLength;
-      stream.next_out = out;
-      stream.avail_out = wanted;
-      int status = inflateInit(&stream);
-      if (status != Z_OK) return Fail("Zlib Init: " + std::to_string(status) + "\n");
-      // The game flushes its blocks without finishing them, other writers finish them: both
-      // are whole blocks. A block may also yield less than its header says.
-      status = inflate(&stream, Z_SYNC_FLUSH);
-      if (status != Z_OK && status != Z_STREAM_END) {
-        inflateEnd(&stream);
-        return Fail("Zlib Inflate: " + std::to_string(status) + "\n");
-      }
-      const uLong produced = stream.total_out;
-      status = inflateEnd(&stream);
-      if (status != Z_OK) {
-        return Fail("Zlib inflateEnd: " + std::to_string(status) + "\n");
-      }
-      if (produced > remaining) {
-        return Fail("Returned uncompressed buffer of " + std::to_string(produced) +
-                    " but only had " + std::to_string(remaining) + " left to process.\n");
-      }
-      remaining -= static_cast<uint32_t>(produced);
-      offset += produced;
+      places.push_back({data, compressedLength, nominal, index});
+      position = data + compressedLength;
     }
+
+    const BlockRun run = keepData ? InflateBlocks(file, places, decompressedSize, replay.Data)
+                                  : CheckBlocks(file, places, decompressedSize);
+    if (!run.error.empty()) return Fail(run.error);
+    if (!cut.empty()) return keepPartial ? Partial() : Fail(cut);
     return std::move(result);
   }
 };

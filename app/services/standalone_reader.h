@@ -32,5 +32,9 @@ StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial = 
 
 // Reads and inflates the replay file at `path` as ReadReplayFile does, with the same failures,
 // but keeps only the header: the replay's Data stays empty. Each block is inflated into one
-// buffer of a block's size, so a check never holds the whole game.
+// buffer of a block's size, so a check never holds the whole game. When the blocks hold at
+// least kCheckSplitBytes, the second half of them is inflated on a thread of its own.
 StandaloneReadResult CheckReplayFile(const std::string& path);
+
+// Below this many compressed bytes a second thread would cost about what it saves.
+inline constexpr uint64_t kCheckSplitBytes = 128 * 1024;

@@ -202,6 +202,90 @@ TEST(StandaloneReader, TheCheckReadsEveryKindOfBlockAndKeepsOnlyTheHeader) {
   EXPECT_TRUE(check.replay->Data.empty());
 }
 
+// Bytes that deflate cannot shrink, so that a few hundred blocks make a large file.
+Bytes Noise(size_t size, uint32_t seed) {
+  Bytes bytes(size);
+  uint32_t state = seed * 2654435761u + 1;
+  for (uint8_t& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<uint8_t>(state);
+  }
+  return bytes;
+}
+
+testsupport::Block FlushedBlock(const Bytes& compressed, uint32_t decompressedLength) {
+  testsupport::Block block{compressed};
+  block.compressedLength = static_cast<uint32_t>(compressed.size());
+  block.decompressedLength = decompressedLength;
+  return block;
+}
+
+// A check of a large file inflates the two halves of its blocks at once; it answers as the read
+// of every block in order does, whichever half holds a fault.
+TEST(StandaloneReader, TheCheckOfALargeFileAnswersAsTheReadInOrder) {
+  const Bytes game = Noise(40 * 8192, 1);
+  const std::vector<testsupport::Block> blocks = MakeBlocks(game);
+  const size_t last = blocks.size() - 1;
+  const auto write = [&](std::vector<testsupport::Block> changed, bool cutLast) {
+    Bytes file = WriteReplay({}, changed, static_cast<uint32_t>(game.size()));
+    if (cutLast) file.resize(file.size() - 10);
+    return file;
+  };
+  const auto damaged = [&](std::initializer_list<size_t> which) {
+    std::vector<testsupport::Block> changed = blocks;
+    for (size_t index : which)
+      changed[index].compressed[3] ^= 0xFF;
+    return changed;
+  };
+
+  // A block that yields less than its header says, early in the first half, and a last block
+  // that is whole for the 6,000 bytes it holds and damaged after them. Read in order, the last
+  // block is asked for all 8,192 bytes it announces, and fails; had the second half started
+  // from what the headers announce, it would have been asked for 5,000 and passed.
+  const Bytes shortGame = Noise(5000, 2);
+  std::vector<testsupport::Block> shortFirst{
+      FlushedBlock(testsupport::DeflateFlushed(shortGame), 8192)};
+  const Bytes fillers = Noise(38 * 8192, 3);
+  for (const testsupport::Block& block : MakeBlocks(fillers))
+    shortFirst.push_back(block);
+  Bytes lastBlock = testsupport::DeflateFlushed(Noise(6000, 4));
+  lastBlock.push_back(0x06);  // a deflate block of the reserved type 3
+  shortFirst.push_back(FlushedBlock(lastBlock, 8192));
+  const Bytes shortFile =
+      WriteReplay({}, shortFirst, static_cast<uint32_t>(5000 + fillers.size() + 8192));
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* report;  // a part of the diagnostic line; null: read whole
+  };
+  const Case cases[] = {
+      {"whole", write(blocks, false), nullptr},
+      {"a damaged block in the first half", write(damaged({1}), false), "Zlib Inflate: "},
+      {"a damaged block in the second half", write(damaged({last - 1}), false), "Zlib Inflate: "},
+      {"cut inside the last block", write(blocks, true), "read_buf: the file ends inside block 40"},
+      {"a damaged block before the cut", write(damaged({1}), true), "Zlib Inflate: "},
+      {"a damaged block late before the cut", write(damaged({last - 1}), true), "Zlib Inflate: "},
+      {"the halves meet after a short block", shortFile, "Zlib Inflate: "},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GE(c.file.size(), kCheckSplitBytes) << c.name;
+    const StandaloneReadResult read = ReadBytes(c.file);
+    const StandaloneReadResult check = CheckBytes(c.file);
+    if (c.report == nullptr) {
+      EXPECT_NE(read.replay, nullptr) << c.name << ": " << read.report;
+      EXPECT_NE(check.replay, nullptr) << c.name << ": " << check.report;
+      continue;
+    }
+    EXPECT_EQ(read.replay, nullptr) << c.name;
+    EXPECT_NE(read.report.find(c.report), std::string::npos) << c.name << ": " << read.report;
+    EXPECT_EQ(check.replay, nullptr) << c.name;
+    EXPECT_EQ(check.report, read.report) << c.name;
+  }
+}
+
 TEST(StandaloneReader, KeepPartialGivesWhatWasReadBeforeTheCut) {
   const Bytes game = Game(20000);
   const Bytes good = BuildReplay(game, {});
