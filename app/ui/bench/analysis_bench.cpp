@@ -56,12 +56,13 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
   QApplication::processEvents();
   TQuorvel_Is_Here& main = window.context();
   int status = 0;
-  std::printf("%-48s %9s %9s %9s %7s %9s %9s %9s\n", "replay", "parse ms", "gate ms", "run ms",
-              "ratio", "pages ms", "texts", "peak MB");
+  std::printf("%-48s %8s %8s %8s %6s %8s %6s %8s %7s %8s\n", "replay", "parse ms", "gate ms",
+              "run ms", "ratio", "list ms", "ratio", "pages ms", "texts", "peak MB");
   for (const std::string& replay : replays) {
     double parse = 1e300;
     double gate = 1e300;
     double run = 1e300;
+    double list = 1e300;
     double pages = 1e300;
     bool failed = false;
     for (int round = 0; round < runs && !failed; ++round) {
@@ -81,10 +82,24 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
       }
       gate = std::min(gate, Elapsed(timer));
 
-      // The run: the analysis with every view filled and the window drawn, then the graph's
-      // page shown, which draws the graph.
+      // The run: the analysis with every view filled, the graph drawn and the window drawn
+      // with them; the graph's page is the one shown.
+      main.ReplayPath.clear();
+      window.pages()->setCurrentIndex(kGraphPage);
+      window.repaint();
+      timer.restart();
+      if (!window.Analyse(replay)) {
+        failed = true;
+        break;
+      }
+      run = std::min(run, Elapsed(timer));
+
+      // The same from the file list's page, then the graph's page shown, which draws the graph.
+      // Both runs start without a result held, as after the library's parse above.
+      ReleaseResult(main);
       main.ReplayPath.clear();
       window.pages()->setCurrentIndex(0);
+      window.repaint();
       timer.restart();
       if (!window.Analyse(replay)) {
         failed = true;
@@ -92,7 +107,7 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
       }
       window.pages()->setCurrentIndex(kGraphPage);
       window.repaint();
-      run = std::min(run, Elapsed(timer));
+      list = std::min(list, Elapsed(timer));
 
       // Then every page shown and drawn once, as a user going through the tabs sees them.
       timer.restart();
@@ -107,12 +122,13 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
     const std::string name =
         replay.size() > 48 ? "..." + replay.substr(replay.size() - 45) : replay;
     if (failed) {
-      std::printf("%-48s %9s\n", name.c_str(), "not read");
+      std::printf("%-48s %8s\n", name.c_str(), "not read");
       status = 1;
       continue;
     }
-    std::printf("%-48s %9.1f %9.1f %9.1f %7.2f %9.1f %9d %9.1f\n", name.c_str(), parse, gate, run,
-                run / parse, pages, main.ActionLineCount, PeakResidentMb());
+    std::printf("%-48s %8.1f %8.1f %8.1f %6.2f %8.1f %6.2f %8.1f %7d %8.1f\n", name.c_str(), parse,
+                gate, run, run / parse, list, list / parse, pages, main.ActionLineCount,
+                PeakResidentMb());
   }
   return status;
 }
