@@ -106,6 +106,38 @@ class File {
   int fd_ = -1;
 };
 
+// The bytes of a file from its first block on: read at once when there are at most
+// kWholeReadBytes of them (every replay), else read piece by piece where they are asked for.
+class BlockBytes {
+ public:
+  BlockBytes(const File& file, uint64_t start, uint64_t fileSize) : file_(file), start_(start) {
+    const uint64_t size = fileSize - std::min(fileSize, start);
+    if (size > kWholeReadBytes) return;
+    whole_ = true;
+    bytes_.resize(size);
+    bytes_.resize(file.ReadAt(start, bytes_.data(), bytes_.size()));
+  }
+
+  // The `count` bytes at `offset` of the file, or null where the file ends before them. What
+  // is read piece by piece goes to `piece`.
+  const uint8_t* At(uint64_t offset, size_t count, std::vector<uint8_t>& piece) const {
+    if (whole_) {
+      if (offset < start_ || offset - start_ > bytes_.size() ||
+          count > bytes_.size() - (offset - start_))
+        return nullptr;
+      return bytes_.data() + (offset - start_);
+    }
+    piece.resize(std::max<size_t>(count, 1));
+    return file_.ReadAt(offset, piece.data(), count) == count ? piece.data() : nullptr;
+  }
+
+ private:
+  const File& file_;
+  uint64_t start_ = 0;
+  bool whole_ = false;
+  std::vector<uint8_t> bytes_;
+};
+
 // Where one block's compressed bytes lie and what its header announces.
 struct BlockPlace {
   uint64_t offset = 0;
@@ -123,7 +155,7 @@ struct BlockRun {
 // Inflates the blocks [first, last) in order while `remaining` bytes of output are expected.
 // With `data` (the whole output, sized as the header says) each block's output goes where the
 // blocks before it ended; without it every block goes to one buffer of a block's size.
-BlockRun InflateRange(const File& file, const BlockPlace* first, const BlockPlace* last,
+BlockRun InflateRange(const BlockBytes& bytes, const BlockPlace* first, const BlockPlace* last,
                       uint32_t remaining, std::vector<uint8_t>* data) {
   vantrel::FastInflater fast;
   z_stream stream;
@@ -131,8 +163,8 @@ BlockRun InflateRange(const File& file, const BlockPlace* first, const BlockPlac
   std::vector<uint8_t> scratch;
   const auto fail = [&](std::string error) { return BlockRun{std::move(error), remaining}; };
   for (const BlockPlace* place = first; place != last; ++place) {
-    compressed.resize(place->length);
-    if (file.ReadAt(place->offset, compressed.data(), place->length) != place->length) {
+    const uint8_t* in = bytes.At(place->offset, place->length, compressed);
+    if (in == nullptr) {
       return fail("read_buf: the file ends inside block " + std::to_string(place->index + 1) +
                   "\n");
     }
@@ -147,12 +179,13 @@ BlockRun InflateRange(const File& file, const BlockPlace* first, const BlockPlac
     }
     // The blocks the game writes take the fast way; zlib reads every other one as it always
     // did, with the same bytes and the same errors.
-    if (fast.Inflate(compressed.data(), place->length, out, wanted)) {
+    if (fast.Inflate(in, place->length, out, wanted)) {
       remaining -= wanted;
       continue;
     }
     std::memset(&stream, 0, sizeof stream);
-    stream.next_in = compressed.data();
+    // zlib takes its input as writable; it never writes to it.
+    stream.next_in = const_cast<uint8_t*>(in);
     stream.avail_in = place->length;
     stream.next_out = out;
     stream.avail_out = wanted;
@@ -178,9 +211,9 @@ BlockRun InflateRange(const File& file, const BlockPlace* first, const BlockPlac
 }
 
 // Inflates every block in order into `data`.
-BlockRun InflateBlocks(const File& file, const std::vector<BlockPlace>& places, uint32_t remaining,
-                       std::vector<uint8_t>& data) {
-  return InflateRange(file, places.data(), places.data() + places.size(), remaining, &data);
+BlockRun InflateBlocks(const BlockBytes& bytes, const std::vector<BlockPlace>& places,
+                       uint32_t remaining, std::vector<uint8_t>& data) {
+  return InflateRange(bytes, places.data(), places.data() + places.size(), remaining, &data);
 }
 
 // Inflates every block without keeping the output, the blocks of the second half on a thread of
@@ -188,14 +221,15 @@ BlockRun InflateBlocks(const File& file, const std::vector<BlockPlace>& places, 
 // from the output that remains when every block of the first yields what its header says, as
 // the game's blocks do; when one yielded less, the second half is inflated again from what
 // really remains.
-BlockRun CheckBlocks(const File& file, const std::vector<BlockPlace>& places, uint32_t remaining) {
+BlockRun CheckBlocks(const BlockBytes& bytes, const std::vector<BlockPlace>& places,
+                     uint32_t remaining) {
   const BlockPlace* begin = places.data();
   const BlockPlace* end = begin + places.size();
   uint64_t total = 0;
   for (const BlockPlace& place : places)
     total += place.length;
   if (places.size() < 2 || total < kCheckSplitBytes)
-    return InflateRange(file, begin, end, remaining, nullptr);
+    return InflateRange(bytes, begin, end, remaining, nullptr);
   const BlockPlace* middle = begin + 1;
   for (uint64_t before = begin->length; middle + 1 < end && before < total / 2; ++middle)
     before += middle->length;
@@ -205,17 +239,17 @@ BlockRun CheckBlocks(const File& file, const std::vector<BlockPlace>& places, ui
 
   std::future<BlockRun> second;
   try {
-    second = std::async(std::launch::async, InflateRange, std::cref(file), middle, end, expected,
+    second = std::async(std::launch::async, InflateRange, std::cref(bytes), middle, end, expected,
                         nullptr);
   } catch (const std::system_error&) {
     // No thread to be had: the halves are inflated one after the other.
   }
-  const BlockRun firstRun = InflateRange(file, begin, middle, remaining, nullptr);
+  const BlockRun firstRun = InflateRange(bytes, begin, middle, remaining, nullptr);
   const bool started = second.valid();
   BlockRun secondRun = started ? second.get() : BlockRun{};
   if (!firstRun.error.empty()) return firstRun;
   if (!started || firstRun.remaining != expected)
-    secondRun = InflateRange(file, middle, end, firstRun.remaining, nullptr);
+    secondRun = InflateRange(bytes, middle, end, firstRun.remaining, nullptr);
   return secondRun;
 }
 
@@ -311,19 +345,21 @@ struct Reader {
 
     // Where each block lies; a header that cannot be read or a block past the end of the file
     // ends the list, and is reported once the blocks before it have inflated.
+    const BlockBytes bytes(file, blocksOffset, fileSize);
     std::vector<BlockPlace> places;
     std::string cut;
+    std::vector<uint8_t> piece;
     uint64_t position = blocksOffset;
     for (uint32_t index = 0; index < blockCount; ++index) {
-      uint8_t blockHeader[kWideBlockHeaderSize];
-      if (file.Read(blockHeader, blockHeaderSize) != blockHeaderSize) {
+      const uint8_t* blockHeader = bytes.At(position, blockHeaderSize, piece);
+      if (blockHeader == nullptr) {
         cut = "read: the file ends inside block " + std::to_string(index + 1) + "\n";
         break;
       }
       const uint32_t compressedLength = wide ? U32(blockHeader) : U16(blockHeader);
       const uint32_t nominal = wide ? U32(blockHeader + 4) : U16(blockHeader + 2);
       const uint64_t data = position + blockHeaderSize;
-      if (data + compressedLength > fileSize || !file.Seek(data + compressedLength)) {
+      if (data + compressedLength > fileSize) {
         cut = "read_buf: the file ends inside block " + std::to_string(index + 1) + "\n";
         break;
       }
@@ -331,8 +367,8 @@ struct Reader {
       position = data + compressedLength;
     }
 
-    const BlockRun run = keepData ? InflateBlocks(file, places, decompressedSize, replay.Data)
-                                  : CheckBlocks(file, places, decompressedSize);
+    const BlockRun run = keepData ? InflateBlocks(bytes, places, decompressedSize, replay.Data)
+                                  : CheckBlocks(bytes, places, decompressedSize);
     if (!run.error.empty()) return Fail(run.error);
     if (!cut.empty()) return keepPartial ? Partial() : Fail(cut);
     return std::move(result);

@@ -38,3 +38,6 @@ StandaloneReadResult CheckReplayFile(const std::string& path);
 
 // Below this many compressed bytes a second thread would cost about what it saves.
 inline constexpr uint64_t kCheckSplitBytes = 128 * 1024;
+// Both read a file's blocks in one piece while they and what follows them are at most this
+// many bytes; a larger file is read block by block.
+inline constexpr uint64_t kWholeReadBytes = 64u << 20;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "support/corpus.h"
 #include "support/mpq_writer.h"
@@ -283,6 +284,32 @@ TEST(StandaloneReader, TheCheckOfALargeFileAnswersAsTheReadInOrder) {
     EXPECT_NE(read.report.find(c.report), std::string::npos) << c.name << ": " << read.report;
     EXPECT_EQ(check.replay, nullptr) << c.name;
     EXPECT_EQ(check.report, read.report) << c.name;
+  }
+}
+
+// A file longer than what is read in one piece (here a replay followed by zeros) is read block
+// by block, with the same results.
+TEST(StandaloneReader, ALongFileIsReadBlockByBlock) {
+  const Bytes game = Noise(40 * 8192, 5);
+  const Bytes good = BuildReplay(game, {});
+  Bytes damaged = good;
+  damaged[68 + 8] ^= 0xFF;  // the first block's zlib header
+  for (const auto& [file, whole] : {std::pair{good, true}, std::pair{damaged, false}}) {
+    TempDir dir;
+    const std::string short_ = dir.Write("short.w3g", file);
+    const std::string long_ = dir.Write("long.w3g", file);
+    std::filesystem::resize_file(long_, kWholeReadBytes + 4096);  // a sparse tail
+    const StandaloneReadResult expected = ReadReplayFile(short_);
+    const StandaloneReadResult read = ReadReplayFile(long_);
+    const StandaloneReadResult check = CheckReplayFile(long_);
+    ASSERT_EQ(expected.replay != nullptr, whole) << expected.report;
+    EXPECT_EQ(read.report, expected.report);
+    EXPECT_EQ(check.report, expected.report);
+    ASSERT_EQ(read.replay != nullptr, whole);
+    EXPECT_EQ(check.replay != nullptr, whole);
+    if (whole) {
+      EXPECT_EQ(read.replay->Data, expected.replay->Data);
+    }
   }
 }
 
