@@ -23,9 +23,12 @@ inline constexpr char kActionExportHeader[] =
 bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPath,
                    const Calendar& calendar = Calendar::Program());
 
-// The same with texts copied out of the result before (the walk's): a later parse, which
-// empties the library's result, does not take them away. The header's name is expanded against
-// what `context` holds now.
-bool ExportActionTexts(const TQuorvel_Is_Here& context, const std::vector<std::string>& texts,
-                       const std::string& outputPath,
-                       const Calendar& calendar = Calendar::Program());
+// The same with texts copied out of the result before (the walk's) and the name the template
+// gave when they were copied: a later parse, which empties the library's result or holds
+// another replay, takes neither away.
+bool ExportActionTexts(const std::string& replayName, const std::vector<std::string>& texts,
+                       const std::string& outputPath);
+
+// The name of the header: the configured template expanded against what `context` holds.
+std::string ActionExportName(const TQuorvel_Is_Here& context,
+                             const Calendar& calendar = Calendar::Program());

@@ -82,8 +82,8 @@ std::string ExportReplayInfo(const std::string& folder, const std::vector<InfoRo
   return path;
 }
 
-bool SaveActionTexts(const TQuorvel_Is_Here& context, const ActionWalk* walk, FileChooser& chooser,
-                     Prompter& prompter, const Calendar& calendar) {
+bool SaveActionTexts(const std::string& replayName, const ActionWalk* walk, FileChooser& chooser,
+                     Prompter& prompter) {
   FileChoice choice;
   choice.filterName = "Text";
   choice.filterPattern = "*.txt";
@@ -91,7 +91,7 @@ bool SaveActionTexts(const TQuorvel_Is_Here& context, const ActionWalk* walk, Fi
   const std::string path = chooser.ChooseFileToSave(choice);
   if (path.empty()) return false;
   static const std::vector<std::string> kNoTexts;
-  if (!ExportActionTexts(context, walk != nullptr ? walk->actionTexts : kNoTexts, path, calendar)) {
+  if (!ExportActionTexts(replayName, walk != nullptr ? walk->actionTexts : kNoTexts, path)) {
     TellNotSaved(prompter, path);
     return false;
   }

@@ -48,10 +48,10 @@ std::string ExportReplayInfo(const std::string& folder, const std::vector<InfoRo
                              Prompter& prompter);
 
 // The save button of the actions page: asks for a text file and writes the action texts of
-// `walk` (none when it is null) into it after the header naming the replay of `context`. The
+// `walk` (none when it is null) into it after the header naming the replay `replayName`. The
 // user is told when the file cannot be written. False when cancelled or not written.
-bool SaveActionTexts(const TQuorvel_Is_Here& context, const ActionWalk* walk, FileChooser& chooser,
-                     Prompter& prompter, const Calendar& calendar = Calendar::Program());
+bool SaveActionTexts(const std::string& replayName, const ActionWalk* walk, FileChooser& chooser,
+                     Prompter& prompter);
 
 // Where the parser library may have written its debug file: it writes it into the current
 // folder of the process, which is the program folder when the program was started there. The

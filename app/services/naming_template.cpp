@@ -51,9 +51,9 @@ std::string Expand(const TQuorvel_Is_Here& context, const std::string& input,
   return output;
 }
 
-// A text of the held result; empty without one.
+// A text of the held result; empty without one, or once a later parse replaced it.
 std::string ResultText(const TQuorvel_Is_Here& context, char* GeneralInfo::*field) {
-  if (!context.IsParsed || context.Info == nullptr) return {};
+  if (!HoldsCurrentResult(context) || context.Info == nullptr) return {};
   const char* text = context.Info->*field;
   return text != nullptr ? text : "";
 }

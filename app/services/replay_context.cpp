@@ -219,6 +219,16 @@ bool HoldsCurrentResult(const TQuorvel_Is_Here& context) {
   return context.IsParsed && context.ResultGeneration == g_parseGeneration;
 }
 
+bool RefreshResult(TQuorvel_Is_Here& context) {
+  if (!context.IsParsed) return false;
+  if (HoldsCurrentResult(context)) return true;
+  // The library freed the old result with the later one's pool: nothing is released here.
+  context.IsParsed = false;
+  const std::string path = context.ReplayPath;
+  FullOpen(context, path);
+  return context.IsParsed;
+}
+
 std::unique_ptr<TQuorvel_Is_Here> CreatePrivateContext(const TQuorvel_Is_Here& main) {
   auto context = std::make_unique<TQuorvel_Is_Here>();
   context->Property = std::make_shared<QUORVEL_PROPERTY>();

@@ -134,6 +134,11 @@ void ReleaseResult(TQuorvel_Is_Here& context);
 
 // True while the result of `context` is the library's latest (no other parse came since).
 bool HoldsCurrentResult(const TQuorvel_Is_Here& context);
+// Makes the result of `context` usable again after a parse through another context (the
+// autosave, a mass rename, an import) replaced it: the replay is opened completely once more.
+// True when the context holds a usable result; false when it holds none, or the replay can no
+// longer be opened (the context then holds none).
+bool RefreshResult(TQuorvel_Is_Here& context);
 
 // A context of its own for one operation: its own configuration read from the file, the main
 // context's library, game data reader, log and prompter.

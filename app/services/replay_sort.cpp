@@ -56,14 +56,19 @@ constexpr char kRaceTeamSeparator[] = "-vs-";
 // The date of a file whose date cannot be read: day 0 of the Windows calendar.
 constexpr CalendarDate kDayZero{1899, 12, 30};
 
-// A result that holds players and did not fail: what the race criteria need.
-bool HoldsGoodResult(const TQuorvel_Is_Here& context) {
-  return context.IsParsed && !context.ParseFailed && context.Info != nullptr &&
-         context.Info->Players != nullptr;
+// The record's own values (the player count) stay with the context; the texts and players it
+// points to are gone once a later parse, through any context, has replaced the result.
+bool HoldsRecord(const TQuorvel_Is_Here& context) {
+  return context.IsParsed && context.Info != nullptr;
 }
 
 bool HoldsResult(const TQuorvel_Is_Here& context) {
-  return context.IsParsed && context.Info != nullptr;
+  return HoldsCurrentResult(context) && context.Info != nullptr;
+}
+
+// A result that holds players and did not fail: what the race criteria need.
+bool HoldsGoodResult(const TQuorvel_Is_Here& context) {
+  return HoldsResult(context) && !context.ParseFailed && context.Info->Players != nullptr;
 }
 
 // The last-write time of the file at `path`, read from the file opened for reading.
@@ -154,7 +159,7 @@ std::optional<std::string> SortSubfolder(const TQuorvel_Is_Here& context, const 
       name = calendar.ShortDate(calendar.Today());
       break;
     case kSortPlayerCount:
-      if (!HoldsResult(context)) return std::nullopt;
+      if (!HoldsRecord(context)) return std::nullopt;
       // A count of -1 says that the game start record was not read: no players either.
       name = context.Info->PlayerCount > 0
                  ? kPlayerCountFolderPrefix + std::to_string(context.Info->PlayerCount)

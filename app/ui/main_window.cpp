@@ -49,6 +49,7 @@
 #include "rename/mass_rename_page.h"
 #include "rename/single_rename_panel.h"
 #include "search/search_panel.h"
+#include "services/action_export.h"
 #include "services/action_walk.h"
 #include "services/analysis_export.h"
 #include "services/apm_graph.h"
@@ -257,7 +258,7 @@ void TForm1::BuildWidgets() {
   actionsView_->setHintGate(
       [this] { return browser_ != nullptr && browser_->selectedFile().has_value(); });
   connect(actionsView_, &ActionsPageView::saveRequested, this,
-          [this] { SaveActionTexts(*context_, walk_.get(), *files_, prompter_); });
+          [this] { SaveActionTexts(actionsReplayName_, walk_.get(), *files_, prompter_); });
   stripView_ = new ActionStripView(page(kStripPage));
   page(kStripPage)->layout()->addWidget(stripView_);
 
@@ -647,7 +648,9 @@ void TForm1::CreateBrowser() {
     const PathParts parts = SplitPath(path);
     if (renamePanel_ != nullptr) renamePanel_->open(JoinPath(parts.folder, ""), parts.name);
   };
-  host.exportInfo = [this](const std::string&) {
+  host.exportInfo = [this](const std::string& path) {
+    // The file tells what the pages show: only of the replay they show.
+    if (path != shownPath_) return;
     ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
                      walk_.get(), desktop_, prompter_);
   };
@@ -815,10 +818,11 @@ QAction* TForm1::addToCollectionAction() const {
   return browser_ != nullptr ? browser_->addToCollectionAction() : nullptr;
 }
 
-bool TForm1::CanCollect(const std::string& path) const {
-  const TQuorvel_Is_Here& context = *context_;
+bool TForm1::CanCollect(const std::string& path) {
+  TQuorvel_Is_Here& context = *context_;
   // The file list analyses its replay first: the one shown is the one chosen.
-  return library_ && context.IsParsed && context.Info != nullptr && context.ReplayPath == path;
+  return library_ && context.ReplayPath == path && RefreshResult(context) &&
+         context.Info != nullptr;
 }
 
 void TForm1::AddToCollection(const std::string& path) {
@@ -923,8 +927,10 @@ bool TForm1::Analyse(const std::string& path) {
     FullOpen(context, path, &check);
   }
   context.Busy = true;  // the full open clears it on its way out; the run is not over
-  if (!context.IsParsed) {
-    // The open was refused and no earlier result is held: there is nothing to show.
+  if (!HoldsCurrentResult(context)) {
+    // The open was refused and no earlier result is held, or the one held was replaced since by
+    // a parse through another context (the autosave, a mass rename): there is nothing to fill
+    // the views from. They keep what they show, their own copies.
     finish(true);
     return false;
   }
@@ -939,6 +945,11 @@ bool TForm1::Analyse(const std::string& path) {
     context.ParseFailed = false;
     return false;
   }
+
+  // The views show this replay from here on; the actions page's export names it as the template
+  // does now, whatever the context holds later.
+  shownPath_ = context.ReplayPath;
+  actionsReplayName_ = ActionExportName(context);
 
   // A map whose data could not be read is announced by the warning button; the standard maps
   // of the game are known without their files.

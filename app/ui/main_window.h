@@ -194,7 +194,7 @@ class TForm1 : public QMainWindow {
   void OpenCollection();
   void StartReplayCare();
   // Whether the collection is open and the replay shown is the file `path`.
-  bool CanCollect(const std::string& path) const;
+  bool CanCollect(const std::string& path);
   void CreateBrowser();
   void CreatePanels();
   void CentrePanels();
@@ -258,6 +258,9 @@ class TForm1 : public QMainWindow {
   std::vector<InfoRow> generalRows_;
   // What the walk over the action list of the replay shown gave (null after a quick view).
   std::shared_ptr<const ActionWalk> walk_;
+  // The replay the views show, and the name the actions page's export gives it.
+  std::string shownPath_;
+  std::string actionsReplayName_;
   MainMenuBar* menus_ = nullptr;
   ProgramTray* tray_ = nullptr;
   TOKBottomDlg* warningDialog_ = nullptr;

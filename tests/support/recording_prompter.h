@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/desktop.h"
+#include "services/file_chooser.h"
 #include "services/folder_chooser.h"
 #include "services/program_starter.h"
 #include "services/prompt.h"
@@ -42,6 +43,22 @@ class RecordingPrompter : public Prompter {
   std::optional<PromptAnswer> fallback;
   // Called with each request as it is asked, to look at the program while it waits.
   std::function<void(const PromptRequest&)> onAsk;
+};
+
+// Answers the file dialogs with `answer` (empty: cancelled), and keeps what was asked.
+class AnsweringFileChooser : public FileChooser {
+ public:
+  std::string ChooseFileToOpen(const FileChoice& choice) override {
+    opened.push_back(choice);
+    return answer;
+  }
+  std::string ChooseFileToSave(const FileChoice& choice) override {
+    saved.push_back(choice);
+    return answer;
+  }
+  std::string answer;
+  std::vector<FileChoice> opened;
+  std::vector<FileChoice> saved;
 };
 
 // Keeps the URLs the program asks the desktop to open.

@@ -38,16 +38,7 @@ const char* ObjectName(const GeneralInfo*, const char* id) {
   return std::strcmp(id, "hfoo") == 0 ? "Footman" : id;
 }
 
-class AnsweringFileChooser : public FileChooser {
- public:
-  std::string ChooseFileToOpen(const FileChoice&) override { return {}; }
-  std::string ChooseFileToSave(const FileChoice& choice) override {
-    saved.push_back(choice);
-    return answer;
-  }
-  std::string answer;
-  std::vector<FileChoice> saved;
-};
+using testsupport::AnsweringFileChooser;
 
 // A game of one player who trained two footmen and said something, and two action texts.
 struct SmallGame {
@@ -209,11 +200,6 @@ TEST_F(AnalysisExportTest, ReplayInfoInAFolderThatIsMissingIsRefused) {
 
 class SaveActionsTest : public AnalysisExportTest {
  protected:
-  SaveActionsTest() {
-    context_.Property = std::make_shared<QUORVEL_PROPERTY>();
-    context_.Property->Quorvel_Template = "saved";
-  }
-  TQuorvel_Is_Here context_;
   AnsweringFileChooser chooser_;
 };
 
@@ -221,7 +207,7 @@ TEST_F(SaveActionsTest, TheChosenFileGetsTheHeaderAndTheCopiedTexts) {
   chooser_.answer = dir_.Write("actions.txt", testsupport::Bytes(1000, 'x'));
   // The texts were copied: the parse that replaced the result takes nothing away.
   small_.game.Scribble();
-  EXPECT_TRUE(SaveActionTexts(context_, &small_.walk, chooser_, prompter_));
+  EXPECT_TRUE(SaveActionTexts("saved.w3g", &small_.walk, chooser_, prompter_));
   EXPECT_EQ(ReadText(chooser_.answer),
             "Actions of replay saved.w3g\r\nGenereted by Quorvel\r\n\r\n"
             "first action\r\nsecond action\r\n");
@@ -233,18 +219,18 @@ TEST_F(SaveActionsTest, TheChosenFileGetsTheHeaderAndTheCopiedTexts) {
 }
 
 TEST_F(SaveActionsTest, CancelWritesNothingAndAFailureIsTold) {
-  EXPECT_FALSE(SaveActionTexts(context_, &small_.walk, chooser_, prompter_));
+  EXPECT_FALSE(SaveActionTexts("saved.w3g", &small_.walk, chooser_, prompter_));
   EXPECT_TRUE(prompter_.asked.empty());
 
   chooser_.answer = dir_.path();  // a folder
-  EXPECT_FALSE(SaveActionTexts(context_, &small_.walk, chooser_, prompter_));
+  EXPECT_FALSE(SaveActionTexts("saved.w3g", &small_.walk, chooser_, prompter_));
   EXPECT_EQ(prompter_.Texts(),
             (std::vector<std::string>{"Не удалось сохранить файл:\n" + dir_.path()}));
 }
 
 TEST_F(SaveActionsTest, WithoutAFullAnalysisOnlyTheHeaderIsWritten) {
   chooser_.answer = dir_.File("actions.txt");
-  EXPECT_TRUE(SaveActionTexts(context_, nullptr, chooser_, prompter_));
+  EXPECT_TRUE(SaveActionTexts("saved.w3g", nullptr, chooser_, prompter_));
   EXPECT_EQ(ReadText(chooser_.answer),
             "Actions of replay saved.w3g\r\nGenereted by Quorvel\r\n\r\n");
 }

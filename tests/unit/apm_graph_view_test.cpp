@@ -42,16 +42,7 @@ namespace {
 using testsupport::At;
 using testsupport::HandMadeGame;
 
-class AnsweringFileChooser : public FileChooser {
- public:
-  std::string ChooseFileToOpen(const FileChoice&) override { return {}; }
-  std::string ChooseFileToSave(const FileChoice& choice) override {
-    asked.push_back(choice);
-    return answer;
-  }
-  std::string answer;
-  std::vector<FileChoice> asked;
-};
+using testsupport::AnsweringFileChooser;
 
 // The library's TranslateDataMessage for hand-made entries: "H:MM:SS #id".
 int32_t FakeTranslate(const ActionRecord* action, char** text) {
@@ -285,11 +276,11 @@ TEST_F(ApmGraphViewTest, TheChartIsSavedAsABitmapUnderTheChosenName) {
   testsupport::TempDir dir;
   files_.answer = dir.File("apm.bmp");
   view_.saveButton()->click();
-  ASSERT_EQ(files_.asked.size(), 1u);
-  EXPECT_EQ(files_.asked[0].filterName, "Picture");
-  EXPECT_EQ(files_.asked[0].filterPattern, "*.bmp");
+  ASSERT_EQ(files_.saved.size(), 1u);
+  EXPECT_EQ(files_.saved[0].filterName, "Picture");
+  EXPECT_EQ(files_.saved[0].filterPattern, "*.bmp");
   // "Picture|*.bmp|All|*.*": a second filter for every file.
-  EXPECT_EQ(files_.asked[0].allFilesName, "All");
+  EXPECT_EQ(files_.saved[0].allFilesName, "All");
   QImage saved;
   ASSERT_TRUE(saved.load(QString::fromStdString(files_.answer), "BMP"));
   EXPECT_EQ(saved.size(), view_.chartView()->size());
@@ -299,7 +290,7 @@ TEST_F(ApmGraphViewTest, TheChartIsSavedAsABitmapUnderTheChosenName) {
   // A cancelled dialog writes nothing.
   files_.answer.clear();
   view_.saveButton()->click();
-  EXPECT_EQ(files_.asked.size(), 2u);
+  EXPECT_EQ(files_.saved.size(), 2u);
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
     ++files;

@@ -24,21 +24,7 @@ namespace {
 using testsupport::RecordingPrompter;
 using testsupport::TempDir;
 
-// Answers the file dialogs with paths of the test, and keeps what was asked.
-class AnsweringFileChooser : public FileChooser {
- public:
-  std::string ChooseFileToOpen(const FileChoice& choice) override {
-    opened.push_back(choice);
-    return answer;
-  }
-  std::string ChooseFileToSave(const FileChoice& choice) override {
-    saved.push_back(choice);
-    return answer;
-  }
-  std::string answer;
-  std::vector<FileChoice> opened;
-  std::vector<FileChoice> saved;
-};
+using testsupport::AnsweringFileChooser;
 
 std::string Text(const std::string& path) {
   const testsupport::Bytes bytes = testsupport::ReadFile(path);

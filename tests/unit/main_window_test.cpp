@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "graph/apm_graph_view.h"
 #include "menus/main_menu_bar.h"
 #include "options/option_form.h"
+#include "rename/single_rename_panel.h"
 #include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
@@ -353,6 +355,46 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_TRUE(window->mainPanel()->updatesEnabled());
   EXPECT_FALSE(window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get()));
   EXPECT_FALSE(window->context().Busy);
+}
+
+// A parse through another context (the autosave's, a mass rename's) frees the library's result
+// of the replay shown. What the window does with that replay afterwards still names it, and a
+// refused open keeps the views as they are.
+TEST_F(MainWindowTest, AParseThroughAnotherContextLeavesTheShownReplayUsable) {
+  testsupport::AnsweringFileChooser files;
+  auto window = std::make_unique<TForm1>(prompter_, desktop_, "");
+  window->setSeams({.files = &files});
+  ASSERT_EQ(window->FormCreate(), StartupResult::Running);
+  window->CreateForms();
+  const std::string shown = dir_.Write("shown.w3g", testsupport::SampleReplay());
+  Choose(*window, shown);
+  ASSERT_EQ(window->context().ReplayPath, shown);
+  const auto parseElsewhere = [&] {
+    auto job = CreatePrivateContext(window->context());
+    ASSERT_TRUE(QuickOpen(*job, dir_.Write("other.w3g", testsupport::SampleReplayOnMap(
+                                                            "Maps\\Download\\Arena.w3x"))));
+    ReleaseResult(*job);
+  };
+
+  parseElsewhere();
+  files.answer = dir_.File("actions.txt");
+  window->actionsView()->saveButton()->click();
+  const std::string actions = testsupport::ReadText(files.answer);
+  EXPECT_NE(actions.find("_(2)EchoIsles[1.26].w3g\r\n"), std::string::npos) << actions;
+
+  parseElsewhere();
+  window->browser()->renameAction()->trigger();
+  EXPECT_NE(window->renamePanel()->newNameField()->text().toStdString().find("_(2)EchoIsles[1.26]"),
+            std::string::npos);
+
+  parseElsewhere();
+  testsupport::Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  window->Analyse(dir_.Write("damaged.w3g", damaged));
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
+  EXPECT_EQ(Info(window->generalGrid(), "Карта"), "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
+  EXPECT_TRUE(window->mainPanel()->isEnabled());
 }
 
 // A file name is bytes: one that is no UTF-8 reaches the parser as it is, plain or quoted.

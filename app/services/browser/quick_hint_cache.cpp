@@ -90,7 +90,7 @@ void QuickHintCache::Insert(const std::string& fileName, const std::string& text
 }
 
 std::string QuickInfoText(const TQuorvel_Is_Here& context) {
-  if (!context.IsParsed || context.Info == nullptr) return {};
+  if (!HoldsCurrentResult(context) || context.Info == nullptr) return {};
   const GeneralInfo& info = *context.Info;
   std::string players = FileNameFromTemplate(context, "{Players}");
   // The expansion of a file name ends in ".w3g".

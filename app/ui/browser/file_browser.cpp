@@ -126,14 +126,17 @@ void FileBrowser::buildMenus() {
                                         if (browser.host_.addToCollection)
                                           browser.host_.addToCollection(path);
                                       }));
+  // The new name and the information are of the replay held: only of the one selected.
   renameAction_ = makeAction(tr("Переименовать"), {}, {},
                              withFile([](FileBrowser& browser, const std::string& path) {
-                               if (browser.host_.rename) browser.host_.rename(path);
+                               if (browser.host_.rename && browser.holdsOrAnalyses(path))
+                                 browser.host_.rename(path);
                              }));
   archiveAction_ = makeAction(tr("Отправить в архив"), {}, {}, [this] { archiveSelected(); });
   exportInfoAction_ = makeAction(tr("Информацию в файл"), {}, {},
                                  withFile([](FileBrowser& browser, const std::string& path) {
-                                   if (browser.host_.exportInfo) browser.host_.exportInfo(path);
+                                   if (browser.host_.exportInfo && browser.holdsOrAnalyses(path))
+                                     browser.host_.exportInfo(path);
                                  }));
   gameCardAction_ =
       makeAction(tr("Создать карточку игры"), {}, {}, [this] { showGameCardPanel(); });
@@ -482,7 +485,7 @@ void FileBrowser::analyseSelected() {
   if (quickView()) return;
   TQuorvel_Is_Here& context = *context_;
   // Only a replay that was read (at least its game start record) gets quick information.
-  if (context.IsParsed && context.ReplayPath == *path && context.Info != nullptr &&
+  if (context.ReplayPath == *path && RefreshResult(context) && context.Info != nullptr &&
       context.Info->PlayerCount >= 0) {
     quickHints_.Insert(name, QuickInfoText(context));
     emit fileAnalysed(QByteArray::fromStdString(*path));
@@ -541,7 +544,10 @@ void FileBrowser::openSelectedInGame() {
 
 bool FileBrowser::holdsOrAnalyses(const std::string& path) {
   if (context_->ReplayPath != path && host_.analyse) host_.analyse(path);
-  return context_->ReplayPath == path;
+  if (context_->ReplayPath != path) return false;
+  // A result that a parse through another context replaced is read again.
+  RefreshResult(*context_);
+  return true;
 }
 
 void FileBrowser::archiveSelected() {

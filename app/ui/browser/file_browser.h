@@ -185,6 +185,8 @@ class FileBrowser : public QWidget {
   QAction* newFolderAction() const { return newFolderAction_; }
   QAction* goToFolderAction() const { return goToFolderAction_; }
   QAction* addToCollectionAction() const { return addToCollectionAction_; }
+  QAction* renameAction() const { return renameAction_; }
+  QAction* exportInfoAction() const { return exportInfoAction_; }
   QAction* copyAction() const { return copyAction_; }
   QAction* cutAction() const { return cutAction_; }
   QAction* pasteAction() const { return pasteAction_; }

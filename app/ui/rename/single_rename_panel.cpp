@@ -54,6 +54,7 @@ void SingleRenamePanel::open(const std::string& folder, const std::string& fileN
 
 void SingleRenamePanel::applyTemplate() {
   rename_.TemplateText() = templateField_->text().toStdString();
+  RefreshResult(main_);
   rename_.ApplyTemplate(main_);
   showNewName();
 }
