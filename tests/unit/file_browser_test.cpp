@@ -23,6 +23,7 @@
 #include <QToolTip>
 #include <QTranslator>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -223,6 +224,44 @@ TEST_F(FileBrowserTest, AQuickSearchTextShowsTheReplaysItBeginsAndHidesTheFolder
   browser->quickSearchField()->clear();
   EXPECT_EQ(Rows(*browser).size(), 6u);
   EXPECT_EQ(RowOf(*browser, "Old") >= 0, true);
+}
+
+// A refill keeps the entry selected, never the position: no command acts on a row the user did
+// not pick.
+TEST_F(FileBrowserTest, ARefillKeepsTheSelectedEntryOrNone) {
+  struct Case {
+    const char* name;
+    const char* selected;
+    std::function<void(FileBrowser&)> refill;
+    const char* after;  // empty: nothing selected
+  };
+  const Case cases[] = {
+      {"a quick search that hides it", "game.w3g",
+       [](FileBrowser& b) { QTest::keyClicks(b.quickSearchField(), "ab"); }, ""},
+      {"a quick search that shows it", "abc.w3g",
+       [](FileBrowser& b) { QTest::keyClicks(b.quickSearchField(), "ab"); }, "abc.w3g"},
+      {"a refresh", "abc.w3g", [](FileBrowser& b) { b.refresh(); }, "abc.w3g"},
+      {"a refresh after the file went", "abc.w3g",
+       [this](FileBrowser& b) {
+         std::filesystem::remove(dir_.File("replays/abc.w3g"));
+         b.refresh();
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    auto browser = Browser();
+    browser->grid()->selectRow(RowOf(*browser, c.selected));
+    ASSERT_EQ(SelectedName(*browser), c.selected) << c.name;
+    c.refill(*browser);
+    if (*c.after == '\0') {
+      EXPECT_EQ(browser->selectedRow(), -1) << c.name;
+      // Delete, pressed in the quick search field, then asks nothing and deletes nothing.
+      browser->deleteAction()->trigger();
+      EXPECT_TRUE(prompter_.asked.empty()) << c.name;
+    } else {
+      EXPECT_EQ(SelectedName(*browser), c.after) << c.name;
+    }
+  }
 }
 
 TEST_F(FileBrowserTest, DoubleClicksOpenFoldersAndTheParent) {

@@ -337,14 +337,23 @@ void FileBrowser::relist(Change change) {
 
 void FileBrowser::fillGrid() {
   if (!dirList_) return;
-  // A refill of the same folder keeps the selected position, as far as the new listing reaches;
-  // another folder starts without a selection, so that no command acts on a row the user did
-  // not pick.
-  const int previous = dirList_->Path == shownFolder_ ? selectedRow() : -1;
+  // A refill of the same folder keeps the selected entry where it is listed still; otherwise,
+  // and in another folder, nothing is selected, so that no command acts on a row the user did
+  // not pick (a quick search or a delete moves the rows under the selected position).
+  const BrowserRow* selected =
+      dirList_->Path == shownFolder_ ? model_->row(selectedRow()) : nullptr;
+  const std::optional<BrowserRow> previous =
+      selected != nullptr ? std::optional<BrowserRow>(*selected) : std::nullopt;
   shownFolder_ = dirList_->Path;
   model_->setRows(BrowserRows(*dirList_, decimalSeparator_));
-  if (previous >= 0 && model_->rowCount() > 0) {
-    grid_->selectRow(std::min(previous, model_->rowCount() - 1));
+  if (previous) {
+    const std::vector<BrowserRow>& rows = model_->rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].Marker == previous->Marker && rows[i].Name == previous->Name) {
+        grid_->selectRow(static_cast<int>(i));
+        break;
+      }
+    }
   }
   emit folderRefreshed(FileNameText(dirList_->Path));
 }
