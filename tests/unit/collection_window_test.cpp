@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -328,6 +330,49 @@ TEST_F(CollectionWindowTest, ACommentIsWrittenThroughTheCommentPanel) {
   panel->cancelButton()->click();
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(Stored("SELECT count(*) FROM Replay WHERE ReplayComment = 'never stored'"), "0");
+}
+
+// The comment panel stays with the replay it was opened for while the list is read anew.
+TEST_F(CollectionWindowTest, ACommentGoesToItsReplayWhateverHappensToTheListMeanwhile) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    const char* stored;  // where the comment lands; null: nowhere, and the user is told
+  };
+  const Case cases[] = {
+      {"a refresh", [this] { window_->refreshAction()->trigger(); }, "/replays/turtle.w3g"},
+      {"another replay rated",
+       [this] {
+         Select(0);
+         Trigger("4");
+       },
+       "/replays/turtle.w3g"},
+      {"the replay deleted",
+       [this] {
+         Select(1);
+         Trigger("Удалить из базы");
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    RawDatabase(database_).Exec("UPDATE Replay SET ReplayComment = 'No Comment'");
+    window_->ShowCollection();
+    ASSERT_EQ(Listed().at(1), "/replays/turtle.w3g") << c.name;
+    Select(1);
+    Trigger("Комментарий");
+    window_->commentPanel()->field()->setPlainText("great game");
+    prompter_.asked.clear();
+    c.meanwhile();
+    window_->commentPanel()->acceptButton()->click();
+    EXPECT_EQ(Stored("SELECT ifnull(group_concat(ReplayFilename), '') FROM Replay WHERE "
+                     "ReplayComment = 'great game'"),
+              c.stored != nullptr ? c.stored : "")
+        << c.name;
+    if (c.stored == nullptr) {
+      ASSERT_EQ(prompter_.asked.size(), 1u) << c.name;
+      EXPECT_EQ(prompter_.asked[0].caption, "Не задан реплей для изменения.") << c.name;
+    }
+  }
 }
 
 TEST_F(CollectionWindowTest, TheReplayMenuActsOnTheSelectedReplayOnly) {

@@ -179,6 +179,12 @@ void TRepCollect::ShowGroup(const GroupEntry& group) {
 
 void TRepCollect::ShowReplays(ReplayList* list) {
   model_->setList(list);
+  // An open comment panel stays with the replay it was opened for, wherever the list now shows
+  // it (a rating, a search or a refresh reads the list anew).
+  if (commentPanel_->isVisibleTo(this)) {
+    currentRow_ = RowOfReplay(currentReplayId_);
+    return;
+  }
   // The first replay is the one the comment panel works on until another is chosen.
   const ReplayEntry* first = model_->entry(0);
   currentRow_ = first != nullptr ? 0 : -1;
@@ -259,12 +265,20 @@ void TRepCollect::EditComment() {
   ShowPanel(commentPanel_);
 }
 
+int TRepCollect::RowOfReplay(int32_t replayId) const {
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    const ReplayEntry* entry = model_->entry(row);
+    if (entry != nullptr && entry->ReplayID == replayId) return row;
+  }
+  return -1;
+}
+
 void TRepCollect::AcceptComment() {
   ReplayEntry* entry = model_->entry(currentRow_);
-  if (entry != nullptr && entry->ReplayID == currentReplayId_) {
-    services_.library.UpdateReplay(
-        {entry, commentPanel_->field()->toPlainText().toStdString(), entry->Rating});
-  }
+  if (entry == nullptr || entry->ReplayID != currentReplayId_) entry = nullptr;
+  // A replay no longer listed is not changed; the library says so.
+  services_.library.UpdateReplay(
+      {entry, commentPanel_->field()->toPlainText().toStdString(), entry ? entry->Rating : 0});
   Refresh();
   commentPanel_->hide();
 }

@@ -71,6 +71,8 @@ class TRepCollect : public QMainWindow {
   void DeleteReplay();
   // The comment panel's "Принять".
   void AcceptComment();
+  // The row of the replay `replayId` in the list shown, or -1.
+  int RowOfReplay(int32_t replayId) const;
   // "Добавить файлы в коллекцию": the import of a folder in a dialog of its own.
   void ShowImport();
 
