@@ -81,6 +81,7 @@ PlayerRow MakeRow(const RowValues& v) {
   row.cells[kColumnResult] = ResultCell(v.resultFlag, v.observer, v.actions);
   row.colour = ColourValue(v.colourName);
   row.playerId = v.playerId;
+  row.observer = v.observer;
   return row;
 }
 
@@ -378,8 +379,8 @@ void SortPlayerRows(std::vector<PlayerRow>& rows, PlayerSort sort) {
   MergeSort(rows, scratch, 0, rows.size() - 1, sort);
 }
 
-int RacePicture(std::string_view race, std::string_view team) {
-  if (race == "Random" && team == "13") return 5;
+int RacePicture(std::string_view race, bool observer) {
+  if (race == "Random" && observer) return 5;
   if (race == "Orc") return 0;
   if (race == "Human") return 1;
   if (race == "Undead") return 2;

@@ -55,6 +55,7 @@ struct PlayerRow {
   std::array<std::string, kPlayerColumnCount> cells;
   uint32_t colour = 0xFFFFFF;
   uint8_t playerId = 0;
+  bool observer = false;  // a player in the observers' team of the replay's version
 };
 
 // The name and the colour value (0xBBGGRR) of a slot colour number; "none" and white for
@@ -89,8 +90,9 @@ extern const std::array<PlayerSortItem, 10> kPlayerSortItems;
 // Sorts the rows by the item's column and comparison (a merge sort).
 void SortPlayerRows(std::vector<PlayerRow>& rows, PlayerSort sort);
 
-// The start-up picture of a race cell (with the row's team cell), or -1 for none.
-int RacePicture(std::string_view race, std::string_view team);
+// The start-up picture of a race cell of a player or, with `observer`, of an observer; -1 for
+// none.
+int RacePicture(std::string_view race, bool observer);
 // The start-up picture of a result cell, or -1 for none.
 int ResultPicture(std::string_view result);
 

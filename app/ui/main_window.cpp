@@ -1100,7 +1100,7 @@ void TForm1::PaintPlayerRow(int row) {
     cell->setBackground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
     cell->setForeground(Qt::transparent);
   }
-  const int race = RacePicture(values.cells[kColumnRace], values.cells[kColumnTeam]);
+  const int race = RacePicture(values.cells[kColumnRace], values.observer);
   if (race >= 0) {
     QTableWidgetItem* cell = playersGrid_->item(row, kColumnRace);
     cell->setData(Qt::DecorationRole, pictures_[static_cast<size_t>(race)]);

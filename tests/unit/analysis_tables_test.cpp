@@ -218,6 +218,37 @@ TEST(ResultFallback, EqualTimesGoToTheLaterAndNoTimesToTheFirst) {
   }
 }
 
+// An observer is a player of the version's observers' team: team 12 ("13") up to 1.28, team 24
+// ("25") from 1.29. A player in team 12 of a later game is none.
+TEST(PlayerRows, ObserversAreMarkedForTheirPicture) {
+  const struct {
+    uint32_t version;
+    uint16_t build;
+    uint8_t team;
+    bool observer;
+  } cases[] = {
+      {28, 6059, 12, true},
+      {28, 6059, 1, false},
+      {10032, 6105, 24, true},
+      {10032, 6105, 12, false},
+  };
+  for (const auto& c : cases) {
+    Game game;
+    game.info.GameVersion = c.version;
+    game.info.BuildNumber = c.build;
+    game.Player(1, "Alder", 300, Time(0, 10, 0), true);
+    game.Player(2, "Other", 0, Time(0, 10, 0));
+    game.Slot(1, 2, true, 0, 0, 0x01);
+    game.Slot(2, 2, true, c.team, 1, 0x20);
+    const std::vector<PlayerRow> rows = PlayerRows(game.Link(), false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].observer);
+    EXPECT_EQ(rows[1].observer, c.observer) << c.version << " team " << int{c.team};
+    EXPECT_EQ(RacePicture(rows[1].cells[kColumnRace], rows[1].observer), c.observer ? 5 : 4)
+        << c.version << " team " << int{c.team};
+  }
+}
+
 TEST(PlayerRows, TheObserversTeamIsThatOfTheVersion) {
   // Alder wins; the other player sits in `team` and has `actions` counted actions.
   const struct {
@@ -481,15 +512,15 @@ TEST(SortPlayerRows, RowsMoveWhole) {
 }
 
 TEST(Pictures, RaceAndResult) {
-  EXPECT_EQ(RacePicture("Orc", "1"), 0);
-  EXPECT_EQ(RacePicture("Human", "2"), 1);
-  EXPECT_EQ(RacePicture("Undead", "2"), 2);
-  EXPECT_EQ(RacePicture("NightElf", "2"), 3);
-  EXPECT_EQ(RacePicture("Random", "2"), 4);
-  EXPECT_EQ(RacePicture("Random", "13"), 5);
-  EXPECT_EQ(RacePicture("Undefined", "13"), 13);
-  EXPECT_EQ(RacePicture("", "1"), -1);
-  EXPECT_EQ(RacePicture("0", "1"), -1);
+  EXPECT_EQ(RacePicture("Orc", false), 0);
+  EXPECT_EQ(RacePicture("Human", false), 1);
+  EXPECT_EQ(RacePicture("Undead", false), 2);
+  EXPECT_EQ(RacePicture("NightElf", false), 3);
+  EXPECT_EQ(RacePicture("Random", false), 4);
+  EXPECT_EQ(RacePicture("Random", true), 5);
+  EXPECT_EQ(RacePicture("Undefined", false), 13);
+  EXPECT_EQ(RacePicture("", false), -1);
+  EXPECT_EQ(RacePicture("0", false), -1);
   EXPECT_EQ(ResultPicture("Win"), 6);
   EXPECT_EQ(ResultPicture("Defeat"), 7);
   EXPECT_EQ(ResultPicture(""), -1);
