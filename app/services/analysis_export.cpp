@@ -1,5 +1,6 @@
 #include "analysis_export.h"
 
+#include <QString>
 #include <filesystem>
 
 #include "action_export.h"
@@ -67,7 +68,11 @@ std::string ReplayInfoText(const std::vector<InfoRow>& general, const PlayersTre
     for (const std::string& line : walk->actionTexts)
       Line(text, line);
   }
-  return text;
+  // The file is UTF-8 text: bytes that are not (a file name, an old game's chat) are written as
+  // the pages show them, as replacement characters.
+  const QByteArray utf8 =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+  return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 std::string ExportReplayInfo(const std::string& folder, const std::vector<InfoRow>& general,

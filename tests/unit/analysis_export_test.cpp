@@ -140,6 +140,14 @@ TEST(ReplayInfoText, ATranslatedHeadingIsUnderlinedByAsManyCharactersAsItHas) {
   EXPECT_NE(text.find("\r\nCHAT \r\n===== \r\n"), std::string::npos);
 }
 
+// A file name or a chat line whose bytes are not UTF-8 is written as the pages show it.
+TEST(ReplayInfoText, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  const std::vector<InfoRow> general = {{"Анализ реплея", "\xff\xfe-game.w3g"}};
+  const std::string text = ReplayInfoText(general, PlayersTree(), nullptr);
+  EXPECT_NE(text.find("\r\n\uFFFD\uFFFD-game.w3g\r\n"), std::string::npos) << text;
+  EXPECT_EQ(QString::fromUtf8(text).toUtf8().toStdString(), text);
+}
+
 TEST(ReplayInfoText, AfterAQuickViewOnlyTheGeneralInformationUnderAllHeadings) {
   SmallGame small;
   EXPECT_EQ(ReplayInfoText(small.general, PlayersTree(), nullptr),
