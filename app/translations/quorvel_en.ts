@@ -363,6 +363,12 @@
         <translation>Could not load the list:
 %1</translation>
     </message>
+    <message>
+        <source>Файл %1 уже существует.
+Заменить его?</source>
+        <translation>The file %1 already exists.
+Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>FileAssociation</name>

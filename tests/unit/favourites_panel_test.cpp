@@ -155,6 +155,27 @@ TEST_F(FavouritesPanelTest, ListsAreSavedAndLoadedThroughTheFileDialogs) {
   EXPECT_EQ(prompter_.asked[1].caption, "Quorvel");
 }
 
+// The dialog asks about the name it answers; a list under the name the panel makes of it (".fav"
+// added) is replaced only when the user says so.
+TEST_F(FavouritesPanelTest, AListUnderTheExtendedNameIsReplacedOnlyWhenTheUserSaysSo) {
+  for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+    const std::string before = "old.w3g /r/ \r";
+    const std::string old =
+        dir_.Write(".mine.fav", testsupport::Bytes(before.begin(), before.end()));
+    panel_.newListAction()->trigger();
+    panel_.addEntry("new.w3g", "/s/");
+    files_.answer = dir_.File(".mine");
+    prompter_.asked.clear();
+    prompter_.answers = {answer};
+    panel_.saveListAction()->trigger();
+    ASSERT_EQ(prompter_.asked.size(), 1u);
+    EXPECT_EQ(prompter_.asked[0].text, "Файл " + old + " уже существует.\nЗаменить его?");
+    EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(Text(old), answer == PromptAnswer::Yes ? "new.w3g /s/ \r" : before);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File(".mine")));
+  }
+}
+
 TEST_F(FavouritesPanelTest, TheProgramListIsLoadedAtStartAndWrittenAtTheEnd) {
   // No "Fav.qvf": an empty list, written at the end as an empty file.
   EXPECT_EQ(panel_.loadProgramList(), FavouritesLoad::Missing);

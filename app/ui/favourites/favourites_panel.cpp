@@ -15,6 +15,7 @@
 #include "favourites_model.h"
 #include "file_name_text.h"
 #include "services/file_chooser.h"
+#include "services/file_names.h"
 #include "services/prompt.h"
 
 namespace {
@@ -154,9 +155,21 @@ void FavouritesPanel::saveListAs() {
   choice.filterPattern = "*.fav";
   choice.defaultSuffix = "fav";
   choice.start = programFolder_;
-  std::string path = files_.ChooseFileToSave(choice);
-  if (path.empty()) return;
-  path = WithDefaultExtension(path, kFavouritesListExtension);
+  const std::string chosen = files_.ChooseFileToSave(choice);
+  if (chosen.empty()) return;
+  const std::string path = WithDefaultExtension(chosen, kFavouritesListExtension);
+  // The dialog asked about the name it gave ("mine" for "mine.fav" it extends itself, ".mine"
+  // it does not): a list under the longer name is not replaced unasked.
+  if (path != chosen && PathExists(path)) {
+    PromptRequest request;
+    request.text =
+        tr("Файл %1 уже существует.\nЗаменить его?").arg(FileNameText(path)).toStdString();
+    request.caption = kProgramTitle;
+    request.icon = PromptIcon::Question;
+    request.buttons = PromptButtons::YesNo;
+    request.defaultAnswer = PromptAnswer::No;
+    if (prompter_.Ask(request) != PromptAnswer::Yes) return;
+  }
   if (!model_->save(path)) tell(tr("Не удалось сохранить список:\n%1").arg(FileNameText(path)));
 }
 
