@@ -24,12 +24,21 @@ std::vector<std::string> LauncherWords(const std::string& launcher) {
   return words;
 }
 
+std::string GamePathOf(const std::string& path) {
+  if (path.empty() || path.front() != '/') return path;
+  std::string windows = "Z:" + path;
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
 std::vector<std::string> GameArguments(const std::string& launcher, const std::string& game,
                                        const std::string& replay) {
   std::vector<std::string> arguments = LauncherWords(launcher);
   arguments.push_back(game);
   arguments.push_back("-loadfile");
-  arguments.push_back(replay);
+  arguments.push_back(GamePathOf(replay));
   return arguments;
 }
 

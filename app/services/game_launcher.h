@@ -23,9 +23,14 @@ inline constexpr char kGameNotStartedCaption[] = QT_TRANSLATE_NOOP("GameLauncher
 // ("env WINEPREFIX=\"/home/me/war 3\" wine" gives env, WINEPREFIX=/home/me/war 3, wine).
 std::vector<std::string> LauncherWords(const std::string& launcher);
 
-// The arguments that start `game` (the path of War3.exe) on `replay` through `launcher`.
+// The arguments that start `game` (the path of War3.exe) on `replay` through `launcher`. The
+// game runs in Wine, which takes a path from "/" for one on the drive of the game's folder (C:
+// inside a prefix): the replay is named on the drive Z:, which holds the whole file system.
 std::vector<std::string> GameArguments(const std::string& launcher, const std::string& game,
                                        const std::string& replay);
+
+// "/home/me/a.w3g" as the game under Wine names it: "Z:\home\me\a.w3g". Other paths stay.
+std::string GamePathOf(const std::string& path);
 
 // Starts the game of the context's configuration (WarcraftFolder, Game_Launcher) on `replay`.
 // When there is no War3.exe in the game folder or the launcher cannot be started, tells

@@ -67,8 +67,10 @@ TEST_F(GameLauncherTest, TheGameStartsThroughTheLauncherInItsFolder) {
   const std::string replay = "/home/me/replays/Мой \"лучший\" реплей\xFF.w3g";
   EXPECT_TRUE(OpenInGame(context_, replay, starter_));
   ASSERT_EQ(starter_.started.size(), 1u);
-  EXPECT_EQ(starter_.started[0],
-            (Words{"env", "WINEDEBUG=-all", "wine", game, "-loadfile", replay}));
+  // Wine takes the replay's path on Z:, whatever drive the game's folder is on; every byte of the
+  // name stays.
+  EXPECT_EQ(starter_.started[0], (Words{"env", "WINEDEBUG=-all", "wine", game, "-loadfile",
+                                        "Z:\\home\\me\\replays\\Мой \"лучший\" реплей\xFF.w3g"}));
   EXPECT_EQ(starter_.folders[0], dir_.File("Warcraft III"));
   EXPECT_TRUE(prompter_.asked.empty());
 }
@@ -78,7 +80,7 @@ TEST_F(GameLauncherTest, WithoutALauncherTheGameItselfIsStarted) {
   context_.Property->Game_Launcher = "";
   EXPECT_TRUE(OpenInGame(context_, "/r/a.w3g", starter_));
   ASSERT_EQ(starter_.started.size(), 1u);
-  EXPECT_EQ(starter_.started[0], (Words{game, "-loadfile", "/r/a.w3g"}));
+  EXPECT_EQ(starter_.started[0], (Words{game, "-loadfile", "Z:\\r\\a.w3g"}));
 }
 
 TEST_F(GameLauncherTest, NoGameProgramIsToldAndNothingStarts) {
