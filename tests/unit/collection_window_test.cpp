@@ -401,7 +401,7 @@ TEST_F(CollectionWindowTest, TheReplayMenuActsOnTheSelectedReplayOnly) {
   main_.Property->WarcraftFolder = game;
   Trigger("Открыть в WarCraft");
   ASSERT_EQ(starter_.started.size(), 1u);
-  EXPECT_EQ(starter_.started[0].back(), "/replays/other/echo2.w3g");
+  EXPECT_EQ(starter_.started[0].back(), "Z:\\replays\\other\\echo2.w3g");
 
   Trigger("Удалить из базы");
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/replays/echo.w3g", "/replays/turtle.w3g"}));

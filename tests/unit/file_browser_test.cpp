@@ -1,6 +1,7 @@
 // The replay file browser on the offscreen platform, on folders of the tests' own, with replays
 // opened by the real libvantrel.so.
 #include "browser/file_browser.h"
+#include "services/game_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -447,7 +448,7 @@ TEST_F(FileBrowserTest, WithDoubleClickModTheMenuOpensTheGameInstead) {
   browser->grid()->selectRow(RowOf(*browser, "game.w3g"));
   EXPECT_TRUE(ContextMenu(*browser, "game.w3g"));
   ASSERT_EQ(starter_.started.size(), 1u);
-  EXPECT_EQ(starter_.started[0].back(), dir_.File("replays/game.w3g"));
+  EXPECT_EQ(starter_.started[0].back(), GamePathOf(dir_.File("replays/game.w3g")));
   EXPECT_EQ(analysed_.size(), 1u);
   // A double click opens the game too.
   DoubleClick(*browser, "game.w3g");
