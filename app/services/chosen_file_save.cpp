@@ -16,7 +16,7 @@ ChosenFileSave SaveChosenFile(const std::string& path, std::string_view bytes) {
   std::string target = path;
   if (exists) {
     target = fs::canonical(path, error).string();
-    if (error) return ChosenFileSave::Failed;
+    if (error || !platform::MayRewrite(target)) return ChosenFileSave::Failed;
   }
   // "picture.bmp.part", or "picture.bmp.part1" and so on when someone else's file has the name.
   std::string temporary;

@@ -109,6 +109,12 @@ int CreateFileBeside(const std::string& target, std::string_view suffix, std::st
   return -1;
 }
 
+bool MayRewrite(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return errno == ENOENT;
+  return (status.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
 bool ReplaceFileContents(const std::string& path, std::string_view text) {
   namespace fs = std::filesystem;
   constexpr int kMaxLinkHops = 40;  // the system's own limit
@@ -121,6 +127,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view text) {
     resolved = resolved.parent_path() / target;  // an absolute target replaces the whole path
   }
   const std::string file = resolved.string();
+  if (!MayRewrite(file)) return false;
   std::string temporary;
   const int fd = CreateFileBeside(file, ".new", temporary);
   if (fd < 0) return false;

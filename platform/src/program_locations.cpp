@@ -215,6 +215,11 @@ std::vector<std::string> PrepareUserFiles(const ProgramLocations& locations) {
         failed.push_back(target);
         continue;
       }
+      // The copy is the user's to write, whatever the delivered file's permissions.
+      if (copied == 0) {
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+      }
     }
     if (!Writable(folder, target)) failed.push_back(target);
   }

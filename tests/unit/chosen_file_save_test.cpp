@@ -103,6 +103,15 @@ TEST(ChosenFileSave, WithoutAFreeTemporaryNameTheChosenFileStays) {
   EXPECT_EQ(Names(dir.path()), names);
 }
 
+TEST(ChosenFileSave, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.Write("apm.bmp", Text("old"));
+  fs::permissions(path, fs::perms::owner_read);
+  EXPECT_EQ(SaveChosenFile(path, "new"), ChosenFileSave::Failed);
+  EXPECT_EQ(testsupport::ReadText(path), "old");
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"apm.bmp"}));
+}
+
 TEST(ChosenFileSave, AFolderThatMayNotBeWrittenKeepsItsFile) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
   TempDir dir;

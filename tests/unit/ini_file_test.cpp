@@ -111,6 +111,24 @@ TEST(IniFile, AValueWithALineBreakOrAnUnwritableFileIsNotWritten) {
   EXPECT_EQ(nowhere.Read("S", "K"), std::nullopt);
 }
 
+// A file its owner made read-only keeps its bytes and its place, for the superuser too.
+TEST(IniFile, AFileMadeReadOnlyIsLeftAsItIs) {
+  TempDir dir;
+  const std::string path = dir.Write("a.ini", TextBytes("; mine\n[S]\nK=old\n"));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  IniFile file(path);
+  EXPECT_FALSE(file.Write("S", "K", "new"));
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadText(path), "; mine\n[S]\nK=old\n");
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
 TEST(IniFile, SeveralValuesAreWrittenInOneGo) {
   TempDir dir;
   const std::string path = dir.Write("a.ini", TextBytes("[S]\nA=1\n[T]\nX=1\n"));

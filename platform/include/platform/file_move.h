@@ -32,9 +32,14 @@ int CreateFileBeside(const std::string& target, std::string_view suffix, std::st
 // Replaces the content of the file at `path` with `text`, or makes the file: a temporary file
 // beside it (CreateFileBeside, ".new") is written in full, flushed to the disk and renamed over
 // it, so the file is the old or the new one, never a part of either. The file keeps its
-// permissions; a link stays a link and the file it leads to is replaced. False when anything
-// fails; the file is then as it was.
+// permissions; a link stays a link and the file it leads to is replaced. A file that may not be
+// written (MayRewrite) is not replaced. False when anything fails; the file is then as it was.
 bool ReplaceFileContents(const std::string& path, std::string_view text);
+
+// Whether the existing file `path` may be written over: a file without write permission for
+// the process, or for nobody at all (which holds for the superuser too), is its owner's to keep
+// as it is, though a rename beside it could replace it. True for a file that does not exist.
+bool MayRewrite(const std::string& path);
 
 // Writes all of `text` to `fd`, going on after partial and interrupted writes.
 bool WriteAll(int fd, std::string_view text);
