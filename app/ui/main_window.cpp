@@ -413,8 +413,9 @@ StartupResult TForm1::FormCreate() {
   ReadConfiguration(*context_->Property);
   QUORVEL_PROPERTY& property = *context_->Property;
   graphView_->setInterval(60);
-  graphView_->setLog(log_.get());
   CreateDataReader();
+  // The log is made with the game data reader.
+  graphView_->setLog(log_.get());
   started_ = true;
 
   // The first start on this machine records where the program lives.

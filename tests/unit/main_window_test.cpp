@@ -498,6 +498,10 @@ TEST_F(MainWindowTest, AnAnalysisWhileTheGraphIsShownDrawsItsCurves) {
       drawn.push_back(window->graphView()->series(k)->name().toStdString());
   }
   EXPECT_EQ(drawn, (std::vector<std::string>{"Alder", "Brisk"}));
+  const std::string log = testsupport::ReadText((Program() / "quorvel.log").string());
+  const size_t start = log.find("Graphics: StartDraw APM...\n");
+  ASSERT_NE(start, std::string::npos) << log;
+  EXPECT_NE(log.find("Graphics: Draw APM done\n", start), std::string::npos);
 }
 
 // A real replay: the grids hold what another program read from it.
