@@ -394,6 +394,19 @@ TEST_F(OptionsDialogTest, TheRaceLabelStoresZeroSixOrTwelve) {
   EXPECT_EQ(Property().Quorvel_TagPlayersName, 100);
 }
 
+// A stored value of none of the items (100: no label) survives a save of the dialog whose list
+// was never touched, from its very first opening.
+TEST_F(OptionsDialogTest, ARaceLabelOfNoItemIsKeptByASave) {
+  for (const int32_t value : {100, 3}) {
+    Property().Quorvel_TagPlayersName = value;
+    auto dialog = MakeDialog();
+    dialog->openOnPage(TForm2::Rename);
+    EXPECT_EQ(dialog->renamePage()->raceLabel()->currentIndex(), -1) << value;
+    dialog->save();
+    EXPECT_EQ(Property().Quorvel_TagPlayersName, value);
+  }
+}
+
 TEST_F(OptionsDialogTest, CleanerAndAutosaveControlsFollowTheirActiveBoxes) {
   Property().Quorvel_w3gCleaner = false;
   Property().AutoSave = true;

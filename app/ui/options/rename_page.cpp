@@ -23,6 +23,8 @@ RenamePage::RenamePage(QWidget* parent)
       opponents_(new QLineEdit),
       raceLabel_(new QComboBox) {
   raceLabel_->addItems({tr("целиком (Human)"), tr("3 буквы (Hum)"), tr("1 буква (H)")});
+  // No item until a reload finds the stored value among them: a save then keeps any other.
+  raceLabel_->setCurrentIndex(-1);
   auto* group = new QGroupBox(tr("Шаблон для переименовывания"));
   auto* form = new QFormLayout(group);
   form->addRow(template_);
