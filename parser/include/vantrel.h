@@ -640,11 +640,19 @@ VANTREL_API bool ParseReplay(ParserData* data, const char* fileName);
 /* Parses an already decompressed replay as `params` asks, without loading custom map data.
  * Returns 0 on success, 1 when an error was caught (its text is in ErrorText), including a null
  * GeneralInfo ("ERROR! Bad (NULL) GeneralInfo data pointer!", not stored) and a null Data. Logs
- * through the log of the last ParseReplay. */
+ * through the log of the last ParseReplay.
+ *
+ * The decompressed data holds no header: the layout of its records is chosen by the caller's
+ * GeneralInfo.GameVersion and BuildNumber (the values of the file's header, which ParseReplay
+ * fills in itself), and they are kept. A record of all zeros reads the classic layout; a replay
+ * of 1.32 or later read so, or a record left with another replay's version, gives wrong or
+ * missing actions. ParseMode VANTREL_PARSE_ACTIONS walks over the players the last game start
+ * record gave this same record, and is refused (1) for any other. */
 VANTREL_API int32_t ParseCompressedData(CompressedDataParams* params);
 
 /* Empties the pool `info` points to (info->Pool): every result of the last parse becomes
- * invalid. Nothing happens when `info` or its Pool is null. The GeneralInfo itself is not
+ * invalid. Nothing happens when `info` or its Pool is null, or its Pool is not the library's
+ * (a record kept from before the library was unloaded). The GeneralInfo itself is not
  * touched. */
 VANTREL_API void FreeParserData(GeneralInfo* info);
 

@@ -49,11 +49,9 @@ VANTREL_API int32_t ParseCompressedData(CompressedDataParams* params) {
 VANTREL_API void FreeParserData(GeneralInfo* info) {
   if (info == nullptr || info->Pool == nullptr) return;
   Guard(0, [&] {
-    if (g_parser != nullptr && info->Pool == &g_parser->pool()) {
-      g_parser->FreeResults();
-    } else {
-      info->Pool->FreeAll();
-    }
+    // Only the library's own pool is emptied: a record of a pool that is gone (the library was
+    // unloaded since) or a pointer the caller left there is not followed.
+    if (g_parser != nullptr && info->Pool == &g_parser->pool()) g_parser->FreeResults();
     return 0;
   });
 }

@@ -274,7 +274,10 @@ int32_t ReplayParser::ParseCompressedData(CompressedDataParams* params) {
       SetError(info, kNullCompressedData);
       return 1;
     }
-    if (params->ParseMode == VANTREL_PARSE_ACTIONS && !hasResumePosition_) {
+    // The players kept are those the last game start record gave this very record; another
+    // call's record, or one whose players were read before another parse, has none here.
+    if (params->ParseMode == VANTREL_PARSE_ACTIONS &&
+        (!hasResumePosition_ || &info != startInfo_ || info.Players != startPlayers_)) {
       SetError(info, kNoResumePosition);
       return 1;
     }
@@ -409,6 +412,8 @@ void ReplayParser::ParseGameStartOf(GeneralInfo& info, GameBytes& game, ParseCon
       ParseGameStart(reader, context);
       resumePosition_ = reader.position();
       hasResumePosition_ = true;
+      startInfo_ = &info;
+      startPlayers_ = info.Players;
       return;
     } catch (const CMemoryError&) {
       throw;

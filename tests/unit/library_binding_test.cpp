@@ -1,6 +1,10 @@
 // libvantrel.so loaded by file name and used through the exports looked up by name, the way the
 // programs use it.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -71,30 +75,74 @@ TEST_F(LibraryBinding, ParsesAReplayAndFreesItsResults) {
   EXPECT_EQ(empty.Pool, nullptr);
 }
 
-TEST_F(LibraryBinding, ActionsOnlyModeAfterTheResultsWereFreedIsRefused) {
+// The actions-only mode walks over the players that the last game start record gave the very
+// record it is passed; after a free, another parse, or for another record there are none.
+TEST_F(LibraryBinding, ActionsOnlyModeWithoutItsPlayersIsRefused) {
   auto parseCompressedData = Get<ParseCompressedDataFunc>("ParseCompressedData");
+  auto parseReplay = Get<ParseReplayFunc>("ParseReplay");
   auto freeParserData = Get<FreeParserDataFunc>("FreeParserData");
   testsupport::GameBuilder game;
   game.players.push_back(testsupport::PlayerEntry{2, "Brisk", {0}});
   game.slots = {testsupport::SlotEntry{1}, testsupport::SlotEntry{2}};
   game.TimeSlot(250).Chat(1, 0, "hello");
   const testsupport::Bytes data = game.Build();
+  const auto parse = [&](GeneralInfo& info, uint8_t mode) {
+    CompressedDataParams params{};
+    params.Data = data.data();
+    params.DataSize = static_cast<uint32_t>(data.size());
+    params.GeneralInfo = &info;
+    params.ParseMode = mode;
+    return parseCompressedData(&params);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(GeneralInfo& first, GeneralInfo& other)> between;
+    bool firstRecord;  // the actions-only call gets the first record, else the other
+  };
+  const Case cases[] = {
+      {"the results freed", [&](GeneralInfo& first, GeneralInfo&) { freeParserData(&first); },
+       true},
+      {"another record parsed since",
+       [&](GeneralInfo&, GeneralInfo& other) { ASSERT_EQ(parse(other, VANTREL_PARSE_FULL), 0); },
+       true},
+      {"a replay parsed since",
+       [&](GeneralInfo&, GeneralInfo& other) {
+         ParserData request{};
+         request.GeneralInfo = &other;
+         ASSERT_TRUE(parseReplay(&request, kSample.c_str()));
+       },
+       true},
+      {"a record never parsed", [](GeneralInfo&, GeneralInfo&) {}, false},
+  };
+  for (const Case& c : cases) {
+    GeneralInfo first{};
+    GeneralInfo other{};
+    ASSERT_EQ(parse(first, VANTREL_PARSE_FULL), 0) << first.ErrorText;
+    ASSERT_EQ(first.PlayerCount, 2);
+    c.between(first, other);
+    GeneralInfo& asked = c.firstRecord ? first : other;
+    EXPECT_EQ(parse(asked, VANTREL_PARSE_ACTIONS), 1) << c.name;
+    ASSERT_NE(asked.ErrorText, nullptr) << c.name;
+    EXPECT_STREQ(asked.ErrorText,
+                 "ParseMode 2 needs an earlier call that read the game start record.");
+  }
+  // With its own players it walks the actions again.
   GeneralInfo info{};
-  CompressedDataParams params{};
-  params.Data = data.data();
-  params.DataSize = static_cast<uint32_t>(data.size());
-  params.GeneralInfo = &info;
-  params.ParseMode = VANTREL_PARSE_FULL;
-  ASSERT_EQ(parseCompressedData(&params), 0) << info.ErrorText;
-  ASSERT_EQ(info.PlayerCount, 2);
+  ASSERT_EQ(parse(info, VANTREL_PARSE_FULL), 0);
+  EXPECT_EQ(parse(info, VANTREL_PARSE_ACTIONS), 0) << info.ErrorText;
+}
 
-  // The players of that call went with its results: there is nothing to walk the actions for.
+// A pool that is not the library's (kept from before an unload, or left by the caller) is not
+// touched.
+TEST_F(LibraryBinding, FreeingARecordOfAnotherPoolTouchesNothing) {
+  auto freeParserData = Get<FreeParserDataFunc>("FreeParserData");
+  alignas(std::max_align_t) unsigned char foreign[256];
+  std::memset(foreign, 0xA5, sizeof foreign);
+  GeneralInfo info{};
+  info.Pool = reinterpret_cast<TCustomMemoryManager*>(foreign);
   freeParserData(&info);
-  params.ParseMode = VANTREL_PARSE_ACTIONS;
-  EXPECT_EQ(parseCompressedData(&params), 1);
-  ASSERT_NE(info.ErrorText, nullptr);
-  EXPECT_STREQ(info.ErrorText,
-               "ParseMode 2 needs an earlier call that read the game start record.");
+  EXPECT_TRUE(std::all_of(std::begin(foreign), std::end(foreign),
+                          [](unsigned char byte) { return byte == 0xA5; }));
 }
 
 TEST_F(LibraryBinding, ConversionsLogThroughTheLogOfTheLastParse) {
