@@ -294,6 +294,9 @@ const char* GameTypeTextOf(uint8_t gameType) {
 std::string ReplayVersionText(uint32_t gameVersion) {
   // Patches up to 1.31 are counted plainly; from 1.30 on the number says major and minor.
   constexpr uint32_t kNumberedFrom = 10000;
-  if (gameVersion < kNumberedFrom) return "1." + std::to_string(gameVersion);
-  return vantrel::VersionText(gameVersion);
+  // A field no version writes (a writer that put text there) is told as a number all the same:
+  // "?" would be refused in every file or folder name made of it.
+  const std::string text = vantrel::VersionText(gameVersion);
+  if (gameVersion < kNumberedFrom || text == "?") return "1." + std::to_string(gameVersion);
+  return text;
 }

@@ -1,5 +1,6 @@
 // The replay context with the real libvantrel.so of the program folder.
 #include "services/replay_context.h"
+#include "services/file_names.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -307,6 +308,9 @@ TEST(GameTypeAndVersionTexts, Table) {
   EXPECT_EQ(ReplayVersionText(22), "1.22");
   EXPECT_EQ(ReplayVersionText(10032), "1.32");
   EXPECT_EQ(ReplayVersionText(10100), "2.0");
+  // A field of text ("to " of a writer's banner) is no version; it stays a usable name.
+  EXPECT_EQ(ReplayVersionText(0x206f7420), "1.544175136");
+  EXPECT_EQ(CheckFileName(ReplayVersionText(0x206f7420)), FileNameProblem::None);
 }
 
 // Real replays, read by another program (peer-w3gjs): quick open agrees on the players of each
