@@ -185,6 +185,28 @@ TEST_F(ReplaySortTest, NonRegularFilesAreNotSorted) {
   EXPECT_TRUE(fs::is_empty(dir_.File("sorted")));
 }
 
+// A link is sorted as the replay it leads to, and still leads to it from the subfolder: one with a
+// relative target is made anew there.
+TEST_F(ReplaySortTest, ALinkStillLeadsToItsReplayAfterTheSort) {
+  main_.Property->Sort_Directory.clear();
+  Folder("kept");
+  Folder("replays");
+  WriteGame("kept/a.w3g", TwoVersusTwo(), HeaderOf(22));
+  fs::create_symlink("../kept/a.w3g", dir_.File("replays/relative.w3g"));
+  fs::create_symlink(dir_.File("kept/a.w3g"), dir_.File("replays/absolute.w3g"));
+  QuietLabel label;
+  const std::vector<SortResult> results =
+      SortFolder(main_, dir_.File("replays"), kSortVersion, label);
+  ASSERT_EQ(results.size(), 2u);
+  for (const char* name : {"relative.w3g", "absolute.w3g"}) {
+    const std::string moved = dir_.File(std::string("replays/1.22/") + name);
+    EXPECT_TRUE(fs::is_symlink(moved)) << name;
+    EXPECT_TRUE(fs::equivalent(moved, dir_.File("kept/a.w3g"))) << name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_.File(std::string("replays/") + name)))) << name;
+  }
+  EXPECT_EQ(fs::read_symlink(dir_.File("replays/1.22/relative.w3g")), "../../kept/a.w3g");
+}
+
 TEST_F(ReplaySortTest, WithoutTheSortFolderTheSubfoldersAreMadeBesideTheReplay) {
   main_.Property->Sort_Directory = dir_.File("no-such-folder");
   testsupport::GameBuilder game = TwoVersusTwo();
