@@ -1,5 +1,7 @@
 #include "file_commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -141,6 +143,14 @@ std::string SortFailure(const SortResult& result) {
   return "?";
 }
 
+// Whether the two names lead to one folder.
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool IsOption(const char* argument) {
   return std::strncmp(argument, "--", 2) == 0;
 }
@@ -178,8 +188,11 @@ int RenameReplays(const std::vector<const char*>& arguments) {
   bool complete = true;
   std::vector<std::pair<std::string, std::vector<std::string>>> folders;
   const auto add = [&](const std::string& folder, const std::string& name) {
-    auto it = std::find_if(folders.begin(), folders.end(),
-                           [&](const auto& entry) { return entry.first == folder; });
+    // One folder spelled two ways ("d" and "./d") is one: the names planned in it are known to
+    // each other, as they are when renamed.
+    auto it = std::find_if(folders.begin(), folders.end(), [&](const auto& entry) {
+      return entry.first == folder || SameFolder(entry.first, folder);
+    });
     if (it == folders.end()) it = folders.insert(folders.end(), {folder, {}});
     if (std::find(it->second.begin(), it->second.end(), name) == it->second.end())
       it->second.push_back(name);

@@ -49,6 +49,12 @@ RenameResult RenameRow(const std::string& folder, const MassRenameRow& row,
       result.status = RenameStatus::Unchanged;
       return result;
     }
+    // A number can make the name too long: refused alike in the plan and in the rename.
+    result.problem = CheckFileName(result.FinalName);
+    if (result.problem != FileNameProblem::None) {
+      result.status = RenameStatus::RefusedName;
+      return result;
+    }
     result.error = rename(source, target);
     // Another file took the name between the look and the rename: the next free one.
     if (result.error != EEXIST) break;

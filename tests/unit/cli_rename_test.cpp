@@ -124,6 +124,38 @@ TEST(CliRename, ThePrintedNamesAreTheNamesApplyGives) {
     EXPECT_EQ(from, to);
 }
 
+// What the plan prints is what --apply does, also where the plan cannot see it by the names
+// alone: one folder given under two spellings, and a number that makes a name too long.
+TEST(CliRename, ThePlanFollowsTheApplyInEveryFolderSpellingAndNameLength) {
+  struct Case {
+    const char* name;
+    std::string nameTemplate;
+    std::string secondArgument;  // below the folder
+  };
+  const Case cases[] = {
+      {"one folder spelled twice", "{GameName}", "/./b.w3g"},
+      {"a numbered name too long", std::string(251, 'x'), "/b.w3g"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string folder = dir.File("d");
+    fs::create_directories(folder);
+    dir.Write("d/a.w3g", testsupport::SampleReplay());
+    dir.Write("d/b.w3g", testsupport::SampleReplay());
+    const std::vector<std::string> arguments = {"rename", "--template", c.nameTemplate,
+                                                folder + "/a.w3g", folder + c.secondArgument};
+    const CliRun plan = RunCli(dir, arguments);
+    std::vector<std::string> applying = arguments;
+    applying.insert(applying.begin() + 3, "--apply");
+    const CliRun apply = RunCli(dir, applying);
+    EXPECT_EQ(plan.out, apply.out) << c.name;
+    EXPECT_EQ(plan.err, apply.err) << c.name;
+    EXPECT_EQ(plan.status, apply.status) << c.name;
+    // Two replays, two files still.
+    EXPECT_EQ(Tree(folder).size(), 2u) << c.name;
+  }
+}
+
 TEST(CliSort, ThePrintedTargetsAreWhereApplyMovesTheReplays) {
   for (const char* key : {"map", "races", "version"}) {
     SCOPED_TRACE(key);
