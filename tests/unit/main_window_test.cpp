@@ -973,6 +973,23 @@ TEST_F(MainWindowTest, TheSideFrameLinksShowTheAnalysisPages) {
   EXPECT_FALSE(window->pages()->isHidden());
 }
 
+// The commands of the file list's menu act on the replay selected: when it cannot be analysed,
+// "Переименовать" and "Информацию в файл" do nothing with the replay shown before.
+TEST_F(MainWindowTest, ARowThatCannotBeAnalysedIsNotRenamedOrToldAfterTheReplayShown) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  Choose(*window, dir_.Write("game.w3g", testsupport::SampleReplay()));
+  const std::string junk = dir_.Write("junk.w3g", testsupport::Bytes(1536, 1));
+  Choose(*window, junk);
+  ASSERT_EQ(window->browser()->selectedFile().value_or(""), junk);
+  window->browser()->renameAction()->trigger();
+  EXPECT_FALSE(window->renamePanel()->isVisibleTo(window.get()));
+  window->browser()->exportInfoAction()->trigger();
+  EXPECT_FALSE(fs::exists(Program() / kReplayInfoFileName));
+  EXPECT_TRUE(desktop_.opened.empty());
+  EXPECT_TRUE(fs::exists(junk));
+}
+
 TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQuickAnalysis) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
