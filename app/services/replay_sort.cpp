@@ -1,12 +1,10 @@
 #include "replay_sort.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 
 #include "gamedata/replay_format.h"
@@ -94,32 +92,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat second {};
   return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// Moves `source` to `target` and never replaces a file. A symbolic link whose target is relative
-// would lead elsewhere from its new folder: a link to the same file is made there instead, and
-// the old one removed. 0 or the error.
-int MoveKeepingLinks(const std::string& source, const std::string& target) {
-  namespace fs = std::filesystem;
-  struct stat status {};
-  std::error_code error;
-  if (lstat(source.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-    return platform::MoveNoReplace(source, target);
-  const fs::path leadsTo = fs::read_symlink(source, error);
-  if (error) return error.value();
-  if (leadsTo.is_absolute()) return platform::MoveNoReplace(source, target);
-  const fs::path file = fs::absolute(fs::path(source).parent_path() / leadsTo, error);
-  const fs::path folder = fs::absolute(fs::path(target).parent_path(), error);
-  if (error) return error.value();
-  const fs::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
-  // symlink() makes a new name only: an existing one is EEXIST.
-  if (symlink(relative.c_str(), target.c_str()) != 0) return errno;
-  if (unlink(source.c_str()) != 0) {
-    const int failed = errno;
-    unlink(target.c_str());
-    return failed;
-  }
-  return 0;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -266,7 +238,7 @@ SortResult SortFile(TQuorvel_Is_Here& context, const std::string& folder, const 
     result.error = errno;
     return result;
   }
-  result.error = MoveKeepingLinks(result.source, result.target);
+  result.error = platform::MoveNoReplace(result.source, result.target);
   if (result.error == 0) {
     result.status = SortStatus::Moved;
   } else if (result.error == EEXIST) {

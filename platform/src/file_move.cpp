@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -18,6 +19,31 @@ namespace {
 // The error number of a failed call, keeping it across the clean-up that follows.
 int Failure() {
   return errno != 0 ? errno : EIO;
+}
+
+// A symbolic link whose target is relative leads elsewhere from another folder: a link to the
+// same file is made at `to` (never over an existing name) and the one at `from` removed. Nothing
+// is done, and nullopt returned, for anything else.
+std::optional<int> MoveRelativeLink(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  struct stat status {};
+  if (lstat(from.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return std::nullopt;
+  std::error_code error;
+  const fs::path leadsTo = fs::read_symlink(from, error);
+  if (error) return error.value();
+  if (leadsTo.is_absolute()) return std::nullopt;
+  const fs::path file = fs::absolute(fs::path(from).parent_path() / leadsTo, error);
+  if (error) return error.value();
+  const fs::path folder = fs::absolute(fs::path(to).parent_path(), error);
+  if (error) return error.value();
+  const fs::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
+  if (symlink(relative.c_str(), to.c_str()) != 0) return Failure();
+  if (unlink(from.c_str()) != 0) {
+    const int failed = Failure();
+    unlink(to.c_str());
+    return failed;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -74,6 +100,7 @@ int CopyNoReplace(const std::string& from, const std::string& to) {
 }
 
 int MoveNoReplace(const std::string& from, const std::string& to) {
+  if (const std::optional<int> moved = MoveRelativeLink(from, to)) return *moved;
   const int renamed = RenameNoReplace(from, to);
   if (renamed != EXDEV) return renamed;
   if (const int copied = CopyNoReplace(from, to); copied != 0) return copied;

@@ -42,6 +42,32 @@ TEST(FileMove, AnExistingTargetIsNeverReplaced) {
   }
 }
 
+// A link moved to another folder still leads to its file; one with a relative target is made
+// anew there, and none replaces a name that is taken.
+TEST(FileMove, AMovedLinkStillLeadsToItsFile) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir.File("kept"));
+  const std::string file = dir.Write("kept/a.w3g", {1, 2, 3});
+  fs::create_directories(dir.File("from"));
+  fs::create_directories(dir.File("to/deeper"));
+  fs::create_symlink("../kept/a.w3g", dir.File("from/relative.w3g"));
+  fs::create_symlink(file, dir.File("from/absolute.w3g"));
+  for (const char* name : {"relative.w3g", "absolute.w3g"}) {
+    const std::string to = dir.File(std::string("to/deeper/") + name);
+    EXPECT_EQ(platform::MoveNoReplace(dir.File(std::string("from/") + name), to), 0) << name;
+    EXPECT_TRUE(fs::is_symlink(to)) << name;
+    EXPECT_TRUE(fs::equivalent(to, file)) << name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File(std::string("from/") + name)))) << name;
+  }
+  EXPECT_EQ(fs::read_symlink(dir.File("to/deeper/relative.w3g")), "../../kept/a.w3g");
+  fs::create_symlink("../kept/a.w3g", dir.File("from/again.w3g"));
+  const std::string taken = dir.Write("to/again.w3g", {9});
+  EXPECT_EQ(platform::MoveNoReplace(dir.File("from/again.w3g"), taken), EEXIST);
+  EXPECT_EQ(ReadFile(taken), (Bytes{9}));
+  EXPECT_TRUE(fs::is_symlink(dir.File("from/again.w3g")));
+}
+
 TEST(FileMove, ANewTargetGetsTheBytesAndTheSourceGoesUnlessCopied) {
   for (const NamedOperation& op : kOperations) {
     SCOPED_TRACE(op.name);

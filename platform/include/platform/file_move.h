@@ -20,7 +20,8 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 int CopyNoReplace(const std::string& from, const std::string& to);
 
 // Moves `from` to `to`: a rename, or across file systems a copy and the removal of the source
-// once the copy is complete on the disk.
+// once the copy is complete on the disk. A symbolic link with a relative target is made anew at
+// `to`, leading to the same file, and the old one removed.
 int MoveNoReplace(const std::string& from, const std::string& to);
 
 // Makes a new file beside `target` for writing, named `target` and `suffix`, or with a number
