@@ -68,7 +68,7 @@ ReplayParser::~ReplayParser() {
 }
 
 void ReplayParser::FreeResults() {
-  hasResumePosition_ = false;
+  startInfo_ = nullptr;
   pool_.FreeAll();
 }
 
@@ -114,7 +114,7 @@ void ReplayParser::Reset(GeneralInfo& info) {
   info.TextureDecoderMissing = 0;
   state_.Reset();
   // The players of an earlier game start record went with the pool.
-  hasResumePosition_ = false;
+  startInfo_ = nullptr;
   lastInfo_ = &info;
   peakBytes_ = 0;
   walkReachedEnd_ = false;
@@ -194,7 +194,7 @@ bool ReplayParser::ParseReplayBytes(GeneralInfo& info, const ParserData& data,
     } catch (const CError& error) {
       LogError(error.what());  // the inflate error is the one the caller is told
     }
-    hasResumePosition_ = false;
+    startInfo_ = nullptr;
     SetError(info, failure.text);
   } catch (const CError& error) {
     SetError(info, error.what());
@@ -239,7 +239,7 @@ bool ReplayParser::ParseOpenedFile(GeneralInfo& info, const ParserData& data,
   } catch (const CError& error) {
     LogError(error.what());
   }
-  hasResumePosition_ = false;
+  startInfo_ = nullptr;
   SetError(info, "Cannot read file.");
   return false;
 }
@@ -275,9 +275,8 @@ int32_t ReplayParser::ParseCompressedData(CompressedDataParams* params) {
       return 1;
     }
     // The players kept are those the last game start record gave this very record; another
-    // call's record, or one whose players were read before another parse, has none here.
-    if (params->ParseMode == VANTREL_PARSE_ACTIONS &&
-        (!hasResumePosition_ || &info != startInfo_ || info.Players != startPlayers_)) {
+    // call's record, or one whose players went with a later parse or a free, has none here.
+    if (params->ParseMode == VANTREL_PARSE_ACTIONS && &info != startInfo_) {
       SetError(info, kNoResumePosition);
       return 1;
     }
@@ -403,7 +402,7 @@ void ReplayParser::ParseGameStartOf(GeneralInfo& info, GameBytes& game, ParseCon
   // did when the game was inflated whole before it was read.
   for (size_t window = 1;; window = game.size() * 2) {
     Reset(info);
-    hasResumePosition_ = false;
+    startInfo_ = nullptr;
     game.Fill(0, window);
     try {
       // The game start record follows four bytes that are not examined.
@@ -411,9 +410,7 @@ void ReplayParser::ParseGameStartOf(GeneralInfo& info, GameBytes& game, ParseCon
       if (!reader.Skip(4)) throw CError("Replay data ends inside the game start record.");
       ParseGameStart(reader, context);
       resumePosition_ = reader.position();
-      hasResumePosition_ = true;
       startInfo_ = &info;
-      startPlayers_ = info.Players;
       return;
     } catch (const CMemoryError&) {
       throw;

@@ -118,11 +118,9 @@ class ReplayParser {
   size_t resumePosition_ = 0;
   // The layout of the replay whose game start record was read last (for the actions-only mode).
   ReplayFormat startFormat_ = {};
-  bool hasResumePosition_ = false;
-  // The record that game start record went to, and its players then: the actions-only mode
-  // walks over those players only, never over a record of another call.
+  // The record that game start record went to, null when there is none (freed since, or none
+  // read): the actions-only mode walks over its players only, never over another record's.
   const GeneralInfo* startInfo_ = nullptr;
-  const PlayerRecord* startPlayers_ = nullptr;
   bool walkReachedEnd_ = false;
   size_t peakBytes_ = 0;
   // Texts are formatted here and copied into the pool at their exact length.
