@@ -318,9 +318,8 @@ struct Reader {
       return Fail("Unrecognized header version " + std::to_string(headerVersion) + "!\n");
     }
 
-    // The first block is where HeaderSize says.
+    // The first block is where HeaderSize says; the blocks are read at their offsets.
     const uint64_t blocksOffset = start + headerSize;
-    if (!file.Seek(blocksOffset)) return SystemFail("lseek");
 
     const bool wide = vantrel::FormatOf(replay.GameVersion, replay.BuildNumber).reforged;
     const size_t blockHeaderSize = wide ? kWideBlockHeaderSize : kBlockHeaderSize;
