@@ -21,6 +21,15 @@ int Failure() {
   return errno != 0 ? errno : EIO;
 }
 
+// Once `to` stands for the file, `from` goes; when it cannot, `to` goes again and the file is as
+// it was. 0 or the error.
+int RemoveOld(const std::string& from, const std::string& to) {
+  if (unlink(from.c_str()) == 0) return 0;
+  const int error = Failure();
+  unlink(to.c_str());
+  return error;
+}
+
 // A symbolic link whose target is relative leads elsewhere from another folder: a link to the
 // same file is made at `to` (never over an existing name) and the one at `from` removed. Nothing
 // is done, and nullopt returned, for anything else.
@@ -38,12 +47,7 @@ std::optional<int> MoveRelativeLink(const std::string& from, const std::string& 
   if (error) return error.value();
   const fs::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
   if (symlink(relative.c_str(), to.c_str()) != 0) return Failure();
-  if (unlink(from.c_str()) != 0) {
-    const int failed = Failure();
-    unlink(to.c_str());
-    return failed;
-  }
-  return 0;
+  return RemoveOld(from, to);
 }
 
 }  // namespace
@@ -54,12 +58,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   // No one-step refusal here: a second name refuses an existing target as well, and the first
   // goes once the second stands.
   if (link(from.c_str(), to.c_str()) != 0) return Failure();
-  if (unlink(from.c_str()) != 0) {
-    const int error = Failure();
-    unlink(to.c_str());
-    return error;
-  }
-  return 0;
+  return RemoveOld(from, to);
 }
 
 int CopyNoReplace(const std::string& from, const std::string& to) {
@@ -104,12 +103,7 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
   const int renamed = RenameNoReplace(from, to);
   if (renamed != EXDEV) return renamed;
   if (const int copied = CopyNoReplace(from, to); copied != 0) return copied;
-  if (unlink(from.c_str()) != 0) {
-    const int error = Failure();
-    unlink(to.c_str());
-    return error;
-  }
-  return 0;
+  return RemoveOld(from, to);
 }
 
 bool WriteAll(int fd, std::string_view text) {
