@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QString>
 #include <atomic>
-#include <system_error>
 
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
@@ -68,11 +67,10 @@ void DeriveTeams(TQuorvel_Is_Here& context) {
 
 enum class OpenKind { Quick, Full };
 
-bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind,
-          ReplayFileCheck* check) {
+bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   // The gate: a file that does not inflate completely never reaches the library. Only the
   // header values of the reader are taken; the inflated data is not kept.
-  const StandaloneReadResult gate = check != nullptr ? check->Take(path) : CheckReplayFile(path);
+  const StandaloneReadResult gate = CheckReplayFile(path);
   if (!gate.replay) {
     Tell(context, TrText("ReplayContext", kReplayUnreadableText));
     return false;
@@ -180,27 +178,14 @@ void UnloadParserLibrary(TQuorvel_Is_Here& context) {
   context.ParserModule.reset();
 }
 
-ReplayFileCheck::ReplayFileCheck(const std::string& path) : path_(path) {
-  try {
-    answer_ = std::async(std::launch::async, CheckReplayFile, path);
-  } catch (const std::system_error&) {
-    // No thread to be had: the open checks the file itself.
-  }
+bool QuickOpen(TQuorvel_Is_Here& context, const std::string& path) {
+  return Open(context, path, OpenKind::Quick);
 }
 
-StandaloneReadResult ReplayFileCheck::Take(const std::string& path) {
-  if (!answer_.valid() || path != path_) return CheckReplayFile(path);
-  return answer_.get();
-}
-
-bool QuickOpen(TQuorvel_Is_Here& context, const std::string& path, ReplayFileCheck* check) {
-  return Open(context, path, OpenKind::Quick, check);
-}
-
-bool FullOpen(TQuorvel_Is_Here& context, const std::string& path, ReplayFileCheck* check) {
+bool FullOpen(TQuorvel_Is_Here& context, const std::string& path) {
   const FlagScope busy(context.Busy);
   context.ParseFailed = false;
-  return Open(context, path, OpenKind::Full, check);
+  return Open(context, path, OpenKind::Full);
 }
 
 void ReleaseResult(TQuorvel_Is_Here& context) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -106,29 +105,12 @@ PromptRequest VersionMismatchPrompt(const TQuorvel_Is_Here& context);
 // Releases the held result and unloads the library.
 void UnloadParserLibrary(TQuorvel_Is_Here& context);
 
-// The check every open makes before the library sees a file (does it inflate completely?),
-// started ahead on another thread, so that the window shows it is busy meanwhile. The check
-// reads the file and keeps nothing; it shares no state with the library or the context.
-class ReplayFileCheck {
- public:
-  ReplayFileCheck() = default;  // none started: the open checks the file itself
-  explicit ReplayFileCheck(const std::string& path);
-  // The answer for `path`: the started check's when it is of that path (waiting for it), a check
-  // made now otherwise. A check is taken once.
-  StandaloneReadResult Take(const std::string& path);
-
- private:
-  std::string path_;
-  std::future<StandaloneReadResult> answer_;
-};
-
 // Opens `path` for its header and game start record only. False when the open was refused (the
 // file does not inflate, or the library lacks ParseReplay); true otherwise, also when
-// ParseReplay failed (ParseFailed is set then). `check` is a check of the file started earlier.
-bool QuickOpen(TQuorvel_Is_Here& context, const std::string& path,
-               ReplayFileCheck* check = nullptr);
+// ParseReplay failed (ParseFailed is set then).
+bool QuickOpen(TQuorvel_Is_Here& context, const std::string& path);
 // Opens `path` completely: actions, events and texts, with object names from DataReader.
-bool FullOpen(TQuorvel_Is_Here& context, const std::string& path, ReplayFileCheck* check = nullptr);
+bool FullOpen(TQuorvel_Is_Here& context, const std::string& path);
 // Gives the held result back to the library.
 void ReleaseResult(TQuorvel_Is_Here& context);
 

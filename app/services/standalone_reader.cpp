@@ -10,11 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <string_view>
-#include <system_error>
 
 #include "gamedata/replay_format.h"
+#include "handoff.h"
 #include "platform/file_open.h"
 
 namespace {
@@ -216,8 +215,8 @@ BlockRun InflateBlocks(const BlockBytes& bytes, const std::vector<BlockPlace>& p
   return InflateRange(bytes, places.data(), places.data() + places.size(), remaining, &data);
 }
 
-// Inflates every block without keeping the output, the blocks of the second half on a thread of
-// their own, and answers as an inflate of all of them in order does. The second half starts
+// Inflates every block without keeping the output, the blocks of the second half handed to
+// another thread, and answers as an inflate of all of them in order does. The second half starts
 // from the output that remains when every block of the first yields what its header says, as
 // the game's blocks do; when one yielded less, the second half is inflated again from what
 // really remains.
@@ -237,18 +236,13 @@ BlockRun CheckBlocks(const BlockBytes& bytes, const std::vector<BlockPlace>& pla
   for (const BlockPlace* place = begin; place != middle; ++place)
     expected -= std::min(place->nominal, expected);
 
-  std::future<BlockRun> second;
-  try {
-    second = std::async(std::launch::async, InflateRange, std::cref(bytes), middle, end, expected,
-                        nullptr);
-  } catch (const std::system_error&) {
-    // No thread to be had: the halves are inflated one after the other.
-  }
+  Handoff<BlockRun> second([&bytes, middle, end, expected] {
+    return InflateRange(bytes, middle, end, expected, nullptr);
+  });
   const BlockRun firstRun = InflateRange(bytes, begin, middle, remaining, nullptr);
-  const bool started = second.valid();
-  BlockRun secondRun = started ? second.get() : BlockRun{};
   if (!firstRun.error.empty()) return firstRun;
-  if (!started || firstRun.remaining != expected)
+  BlockRun secondRun = second.Take();
+  if (firstRun.remaining != expected)
     secondRun = InflateRange(bytes, middle, end, firstRun.remaining, nullptr);
   return secondRun;
 }

@@ -33,7 +33,8 @@ StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial = 
 // Reads and inflates the replay file at `path` as ReadReplayFile does, with the same failures,
 // but keeps only the header: the replay's Data stays empty. Each block is inflated into one
 // buffer of a block's size, so a check never holds the whole game. When the blocks hold at
-// least kCheckSplitBytes, the second half of them is inflated on a thread of its own.
+// least kCheckSplitBytes, the second half of them is handed to a waiting thread (and inflated by
+// the caller's when none has taken it by then).
 StandaloneReadResult CheckReplayFile(const std::string& path);
 
 // Below this many compressed bytes a second thread would cost about what it saves.

@@ -901,9 +901,6 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "General: Start Analysis Replay\n");
   LogPrintf(log_.get(), "Analysis: FileName: %s\n", path.c_str());
   context.Busy = true;
-  // The file's check runs while the window is locked and its panel drawn.
-  ReplayFileCheck check;
-  if (!context.VersionMismatch) check = ReplayFileCheck(path);
   Lock();
   pingWindow_->Clear();
   graphView_->clearTexts();
@@ -923,9 +920,9 @@ bool TForm1::Analyse(const std::string& path) {
   }
   const bool quick = quickView_;
   if (quick) {
-    QuickOpen(context, path, &check);
+    QuickOpen(context, path);
   } else {
-    FullOpen(context, path, &check);
+    FullOpen(context, path);
   }
   context.Busy = true;  // the full open clears it on its way out; the run is not over
   if (!HoldsCurrentResult(context)) {

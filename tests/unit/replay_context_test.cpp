@@ -203,39 +203,6 @@ TEST_F(ReplayContextTest, ADamagedFileKeepsThePreviousResult) {
   EXPECT_STREQ(context_.Info->Players[0].PlayerName, "Alder");
 }
 
-// A check started ahead answers for its own file only: an open of another file checks that one.
-TEST_F(ReplayContextTest, AStartedCheckAnswersForItsOwnFileOnly) {
-  Load();
-  const Bytes sample = testsupport::SampleReplay();
-  const std::string good = Write("sample.w3g", sample);
-  Bytes bytes = sample;
-  bytes[68 + 8 + 4] ^= 0xFF;
-  const std::string damaged = Write("damaged.w3g", bytes);
-  struct Case {
-    std::string checked;  // the file of the started check, empty for none
-    std::string opened;
-    bool opens;
-  };
-  const Case cases[] = {
-      {good, good, true},    {damaged, damaged, false}, {good, damaged, false},
-      {damaged, good, true}, {"", good, true},          {"", damaged, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.checked + " -> " + c.opened);
-    ReleaseResult(context_);
-    prompter_.asked.clear();
-    ReplayFileCheck check = c.checked.empty() ? ReplayFileCheck() : ReplayFileCheck(c.checked);
-    EXPECT_EQ(FullOpen(context_, c.opened, &check), c.opens);
-    EXPECT_EQ(context_.IsParsed, c.opens);
-    EXPECT_EQ(prompter_.Texts(), c.opens
-                                     ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"Не удается распаковать w3g файл"});
-    if (c.opens) {
-      EXPECT_EQ(context_.ReplayPath, c.opened);
-    }
-  }
-}
-
 TEST_F(ReplayContextTest, FullOpenWalksTheActionsAndCountsTheTexts) {
   Load();
   const std::string path = Write("sample.w3g", testsupport::SampleReplay());
