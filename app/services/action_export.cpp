@@ -40,10 +40,10 @@ bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPat
   });
 }
 
-bool ExportActionTexts(const std::string& replayName, const std::vector<std::string>& texts,
+bool ExportActionTexts(const std::string& replayName, const TextList& texts,
                        const std::string& outputPath) {
   size_t index = 0;
   return WriteExport(replayName, outputPath, [&]() -> const char* {
-    return index < texts.size() ? texts[index++].c_str() : nullptr;
+    return index < texts.size() ? texts.c_str(index++) : nullptr;
   });
 }

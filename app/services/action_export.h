@@ -5,6 +5,7 @@
 
 #include "calendar.h"
 #include "replay_context.h"
+#include "text_list.h"
 
 // The save button of the actions page: the texts of every action of the fully opened replay in
 // a text file, after a header line naming the replay with the configured template:
@@ -26,7 +27,7 @@ bool ExportActions(const TQuorvel_Is_Here& context, const std::string& outputPat
 // The same with texts copied out of the result before (the walk's) and the name the template
 // gave when they were copied: a later parse, which empties the library's result or holds
 // another replay, takes neither away.
-bool ExportActionTexts(const std::string& replayName, const std::vector<std::string>& texts,
+bool ExportActionTexts(const std::string& replayName, const TextList& texts,
                        const std::string& outputPath);
 
 // The name of the header: the configured template expanded against what `context` holds.

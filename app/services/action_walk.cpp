@@ -225,9 +225,15 @@ class Walker {
   }
 
   void CopyTexts() {
+    size_t count = 0;
+    size_t bytes = 0;
     for (const TextNode* node = info_.Texts; node != nullptr; node = node->Next) {
-      walk_.actionTexts.emplace_back(node->Text != nullptr ? node->Text : "");
+      ++count;
+      bytes += (node->Text != nullptr ? std::strlen(node->Text) : 0) + 1;
     }
+    walk_.actionTexts.reserve(count, bytes);
+    for (const TextNode* node = info_.Texts; node != nullptr; node = node->Next)
+      walk_.actionTexts.push_back(node->Text != nullptr ? node->Text : "");
   }
 
   void MinimapLines() {

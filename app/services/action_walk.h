@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text_list.h"
 #include "vantrel.h"
 
 // The one walk over the action list of a full analysis: it makes the chat list, the action strip,
@@ -123,9 +124,9 @@ StripSelection EmptyStripSelection();
 
 // Everything one walk made.
 struct ActionWalk {
-  std::vector<std::string> chatLines;
+  TextList chatLines;
   // The library's action texts, copied (the actions pages show them).
-  std::vector<std::string> actionTexts;
+  TextList actionTexts;
   ActionStrip strip;
   // The names of the objects met in the strip's event cells, as the game data named them.
   std::map<std::string, std::string> objectNames;

@@ -29,7 +29,7 @@ void Heading(std::string& text, const std::string& title) {
   text += kLineEnd;
 }
 
-void Line(std::string& text, const std::string& line) {
+void Line(std::string& text, std::string_view line) {
   text += line;
   text += kLineEnd;
 }
@@ -59,13 +59,13 @@ std::string ReplayInfoText(const std::vector<InfoRow>& general, const PlayersTre
   text += kLineEnd;
   Heading(text, TrText("AnalysisExport", "ЧАТ"));
   if (walk != nullptr) {
-    for (const std::string& line : walk->chatLines)
+    for (std::string_view line : walk->chatLines)
       Line(text, line);
   }
   text += kLineEnd;
   Heading(text, TrText("AnalysisExport", "СПИСОК ДЕЙСТВИЙ"));
   if (walk != nullptr) {
-    for (const std::string& line : walk->actionTexts)
+    for (std::string_view line : walk->actionTexts)
       Line(text, line);
   }
   // The file is UTF-8 text: bytes that are not (a file name, an old game's chat) are written as
@@ -95,7 +95,7 @@ bool SaveActionTexts(const std::string& replayName, const ActionWalk* walk, File
   choice.allFilesName = "All";
   const std::string path = chooser.ChooseFileToSave(choice);
   if (path.empty()) return false;
-  static const std::vector<std::string> kNoTexts;
+  static const TextList kNoTexts;
   if (!ExportActionTexts(replayName, walk != nullptr ? walk->actionTexts : kNoTexts, path)) {
     TellNotSaved(prompter, path);
     return false;

@@ -11,20 +11,17 @@ int32_t WholeSeconds(const GameTime& time) {
 }
 
 std::string_view ApmGraphData::Text(size_t index) const {
-  if (shared_ != nullptr) return index < shared_->size() ? std::string_view((*shared_)[index]) : "";
-  if (index >= textEnds_.size()) return {};
-  const size_t begin = index == 0 ? 0 : textEnds_[index - 1];
-  return std::string_view(texts_).substr(begin, textEnds_[index] - begin);
+  const TextList& texts = shared_ != nullptr ? *shared_ : texts_;
+  return index < texts.size() ? texts[index] : std::string_view();
 }
 
 void ApmGraphData::Add(const ApmEntry& entry, std::string_view text) {
   entries_.push_back(entry);
-  texts_.append(text);
-  textEnds_.push_back(texts_.size());
+  if (shared_ == nullptr) texts_.push_back(text);
 }
 
 ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
-                              std::shared_ptr<const std::vector<std::string>> madeTexts) {
+                              std::shared_ptr<const TextList> madeTexts) {
   ApmGraphData data;
   const uint8_t observers = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   std::array<bool, kCurveCount> named{};
@@ -78,14 +75,14 @@ ApmCurvePoints ComputeApmPoints(const ApmGraphData& data, int32_t interval,
   return points;
 }
 
-std::vector<std::string> TextsNear(const ApmGraphData& data, int32_t x) {
-  std::vector<std::string> texts;
+TextList TextsNear(const ApmGraphData& data, int32_t x) {
+  TextList texts;
   const std::vector<ApmEntry>& entries = data.entries();
   for (size_t i = 0; i < entries.size(); ++i) {
     const int32_t t = entries[i].seconds;
     if (x - kClickReachSeconds < t && t < x + kClickReachSeconds) {
       const std::string_view text = data.Text(i);
-      if (!text.empty()) texts.emplace_back(text);
+      if (!text.empty()) texts.push_back(text);
     }
   }
   return texts;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph_curves.h"
+#include "text_list.h"
 #include "vantrel.h"
 
 // The actions-per-minute graph: what it keeps of an analysis, the points it draws and the texts a
@@ -38,17 +39,14 @@ class ApmGraphData {
   void Add(const ApmEntry& entry, std::string_view text);
   void SetTitle(int curve, std::string title) { titles_.at(static_cast<size_t>(curve)) = title; }
   // Takes entry i's text from texts[i] from now on, instead of the texts given to Add.
-  void ShareTexts(std::shared_ptr<const std::vector<std::string>> texts) {
-    shared_ = std::move(texts);
-  }
+  void ShareTexts(std::shared_ptr<const TextList> texts) { shared_ = std::move(texts); }
 
  private:
   std::vector<ApmEntry> entries_;
   // The texts of all entries, held elsewhere as well (the copy the action pages show).
-  std::shared_ptr<const std::vector<std::string>> shared_;
-  // The texts of all entries one after the other; entry i's text ends at textEnds_[i].
-  std::string texts_;
-  std::vector<size_t> textEnds_;
+  std::shared_ptr<const TextList> shared_;
+  // The texts given to Add, by entry.
+  TextList texts_;
   std::array<std::string, kCurveCount> titles_;
 };
 
@@ -62,7 +60,7 @@ class ApmGraphData {
 // entry has its text there, the same that `translate` would make: the data shares them and
 // nothing is translated again.
 ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
-                              std::shared_ptr<const std::vector<std::string>> madeTexts = nullptr);
+                              std::shared_ptr<const TextList> madeTexts = nullptr);
 
 // One point of a curve.
 struct ApmPoint {
@@ -87,7 +85,7 @@ inline constexpr int32_t kClickReachSeconds = 30;
 
 // The texts of the entries within half a minute of `x` seconds, in list order. Entries without a
 // text are left out.
-std::vector<std::string> TextsNear(const ApmGraphData& data, int32_t x);
+TextList TextsNear(const ApmGraphData& data, int32_t x);
 
 // The curve settings an analysis starts the graph with: every curve of `width` and `style` (the
 // configured CurrentLineWidth and CurrentLineStyle; a width outside 1 to 10 is brought into it,

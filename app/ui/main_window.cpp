@@ -995,7 +995,7 @@ bool TForm1::Analyse(const std::string& path) {
   // The graph shares the walk's copy of the texts when the parse made one for every entry.
   graphView_->setData(std::make_shared<const ApmGraphData>(TakeApmGraphData(
       *context.Info, context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage"),
-      std::shared_ptr<const std::vector<std::string>>(walk_, &walk_->actionTexts))));
+      std::shared_ptr<const TextList>(walk_, &walk_->actionTexts))));
   chatView_->fill(walk_);
   actionsView_->fill(walk_);
   stripView_->fill(walk_);

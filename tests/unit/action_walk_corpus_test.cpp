@@ -77,8 +77,8 @@ TEST_P(ActionWalkCorpus, ChatHeroesAndTextsAgreeWithAnotherParser) {
     playerNames[context_.Info->Players[i].PlayerID] = context_.Info->Players[i].PlayerName;
   }
   std::vector<std::string> chat;
-  for (const std::string& line : walk.chatLines) {
-    if (!line.ends_with(" left game...")) chat.push_back(line);
+  for (std::string_view line : walk.chatLines) {
+    if (!line.ends_with(" left game...")) chat.emplace_back(line);
   }
   ASSERT_EQ(chat.size(), peer["chat"].size());
   for (size_t i = 0; i < chat.size(); ++i) {

@@ -77,7 +77,7 @@ TEST(ActionWalk, ChatAndLeaveLinesCarryCentredNamesAndRightAlignedModes) {
       .Leave(1, At(0, 20, 0))
       .Leave(9, At(0, 21, 0));
   const ActionWalk walk = Walk(game);
-  const std::vector<std::string> expected = {
+  const TextList expected = {
       "[00:01:02] [  abc   ] to allies > push now",
       "[00:01:05] [Longname]    to all > ok",
       "[01:02:03] [ Error  ] to specific player > who am i",
@@ -328,9 +328,8 @@ TEST(ActionWalk, TheResultOutlivesTheParsersRecords) {
   game.Chat(1, At(0, 0, 1), 0, "hello").Ability(1, At(0, 0, 2), VANTREL_EVENT_TRAIN_UNIT, "hfoo");
   const ActionWalk walk = Walk(game);
   game.Scribble();
-  EXPECT_EQ(walk.chatLines, (std::vector<std::string>{"[00:00:01] [Alder]    to all > hello"}));
-  EXPECT_EQ(walk.actionTexts,
-            (std::vector<std::string>{"0:00:01.000 Alder           1 first", "second"}));
+  EXPECT_EQ(walk.chatLines, (TextList{"[00:00:01] [Alder]    to all > hello"}));
+  EXPECT_EQ(walk.actionTexts, (TextList{"0:00:01.000 Alder           1 first", "second"}));
   EXPECT_EQ(walk.strip.names, (std::vector<std::string>{"Alder"}));
   EXPECT_EQ(walk.strip.CellText(0, 2), "001#[00:00:02:00]#Alder#hfoo");
   EXPECT_EQ(walk.Tally(1).units.items(), (std::vector<CountedObject>{{"hfoo", 1}}));

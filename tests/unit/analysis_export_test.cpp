@@ -330,7 +330,7 @@ TEST(ReplayInfoCorpus, ARealReplayWritesEverySection) {
   // The tree names the units with the game data's names (a Human footman is "Footman").
   EXPECT_NE(text.find("\t\tFootman: "), std::string::npos);
   EXPECT_GE(lines, general.size() * 2 + walk.chatLines.size() + walk.actionTexts.size());
-  EXPECT_TRUE(text.ends_with(walk.actionTexts.back() + "\r\n"));
+  EXPECT_TRUE(text.ends_with(std::string(walk.actionTexts.back()) + "\r\n"));
   EXPECT_EQ(desktop.opened, (std::vector<std::string>{"file://" + path}));
 }
 

@@ -174,7 +174,7 @@ TEST(ApmGraph, TheCopyOutlivesTheParseResult) {
 
   EXPECT_EQ(data.titles()[0], "Alder");
   EXPECT_EQ(data.entries().size(), 2u);
-  EXPECT_EQ(TextsNear(data, 30), (std::vector<std::string>{"0:00:10 #1", "0:00:50 #1"}));
+  EXPECT_EQ(TextsNear(data, 30), (TextList{"0:00:10 #1", "0:00:50 #1"}));
 }
 
 TEST(ApmGraph, AClickListsTheEntriesWithinHalfAMinute) {
@@ -190,7 +190,7 @@ TEST(ApmGraph, AClickListsTheEntriesWithinHalfAMinute) {
   const ApmGraphData data = TakeApmGraphData(game.Info(), FakeTranslate);
 
   EXPECT_EQ(TextsNear(data, 600),
-            (std::vector<std::string>{"0:09:31 #1", "No translation", "0:10:00 #2", "0:10:29 #1"}));
+            (TextList{"0:09:31 #1", "No translation", "0:10:00 #2", "0:10:29 #1"}));
   EXPECT_TRUE(TextsNear(data, 5000).empty());
 }
 
@@ -201,18 +201,16 @@ TEST(ApmGraph, TheParsesTextsAreSharedOnlyWhenEveryEntryHasOne) {
   game.Player(1, "Alder");
   game.Command(1, At(0, 0, 10), 0x16).Counted();
   game.Command(1, At(0, 0, 20), 0x16);
-  const auto all =
-      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"ten", "twenty"});
+  const auto all = std::make_shared<const TextList>(TextList{"ten", "twenty"});
   const ApmGraphData shared = TakeApmGraphData(game.Info(), FakeTranslate, all);
-  EXPECT_EQ(TextsNear(shared, 15), (std::vector<std::string>{"ten", "twenty"}));
+  EXPECT_EQ(TextsNear(shared, 15), (TextList{"ten", "twenty"}));
   ASSERT_EQ(shared.entries().size(), 2u);
   EXPECT_TRUE(shared.entries()[0].counted);
   EXPECT_EQ(shared.Text(2), "");
 
-  const auto fewer =
-      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"x"});
+  const auto fewer = std::make_shared<const TextList>(TextList{"x"});
   const ApmGraphData asked = TakeApmGraphData(game.Info(), FakeTranslate, fewer);
-  EXPECT_EQ(TextsNear(asked, 15), (std::vector<std::string>{"0:00:10 #1", "0:00:20 #1"}));
+  EXPECT_EQ(TextsNear(asked, 15), (TextList{"0:00:10 #1", "0:00:20 #1"}));
 }
 
 TEST(ApmGraph, WithoutTheLibrarysTranslationTheEntriesHaveNoText) {

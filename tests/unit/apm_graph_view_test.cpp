@@ -433,9 +433,9 @@ TEST_F(ApmGraphViewTest, ARealReplayIsDrawnFromItsCopy) {
   auto data = std::make_shared<const ApmGraphData>(TakeApmGraphData(info, translate));
   // The texts the parse made are those the library translates again, entry by entry: shared,
   // they give the same listing.
-  auto made = std::make_shared<std::vector<std::string>>();
+  auto made = std::make_shared<TextList>();
   for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
-    made->emplace_back(node->Text != nullptr ? node->Text : "");
+    made->push_back(node->Text != nullptr ? node->Text : "");
   ASSERT_EQ(made->size(), data->entries().size());
   const ApmGraphData shared = TakeApmGraphData(info, nullptr, made);
   for (size_t i = 0; i < made->size(); ++i)

@@ -351,8 +351,7 @@ void ApmGraphView::showTextsAt(int k, const QPointF& point) {
   busy_ = true;
   chartView_->setCursor(Qt::BusyCursor);
   clearTexts();
-  textList_->lineModel()->setLines(
-      std::make_shared<const std::vector<std::string>>(TextsNear(*data_, x)));
+  textList_->lineModel()->setLines(std::make_shared<const TextList>(TextsNear(*data_, x)));
   chartView_->unsetCursor();
   busy_ = false;
 }

@@ -95,7 +95,7 @@ void ActionsPageView::setHintGate(std::function<bool()> gate) {
 }
 
 void ActionsPageView::showPage() {
-  const std::vector<std::string>* texts = &walk_->actionTexts;
+  const TextList* texts = &walk_->actionTexts;
   list_->lineModel()->setLines(LineListModel::Lines(walk_, texts), pageStart_, kActionsPerPage);
   progress_->setRange(0, std::max(1, lineCount()));
   progress_->setValue(pageStart_);

@@ -14,7 +14,7 @@ void ChatListView::fill(std::shared_ptr<const ActionWalk> walk) {
     lineModel()->clear();
     return;
   }
-  const std::vector<std::string>* lines = &walk->chatLines;
+  const TextList* lines = &walk->chatLines;
   lineModel()->setLines(LineListModel::Lines(std::move(walk), lines));
 }
 

@@ -13,13 +13,14 @@ void LineListModel::setLines(Lines lines, int first, int count) {
   endResetModel();
 }
 
-const std::string& LineListModel::lineBytes(int row) const {
+std::string_view LineListModel::lineBytes(int row) const {
   return (*lines_)[static_cast<size_t>(first_ + row)];
 }
 
 QString LineListModel::line(int row) const {
   if (row < 0 || row >= count_) return QString();
-  return QString::fromStdString(lineBytes(row));
+  const std::string_view bytes = lineBytes(row);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {

@@ -2,16 +2,17 @@
 
 #include <QAbstractListModel>
 #include <memory>
-#include <string>
-#include <vector>
+#include <string_view>
 
-// Lines of text for a list: a window of a shared vector of lines (all of them, or one page).
+#include "services/text_list.h"
+
+// Lines of text for a list: a window of a shared list of lines (all of them, or one page).
 // The lines are converted for display only when a row is shown.
 class LineListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  using Lines = std::shared_ptr<const std::vector<std::string>>;
+  using Lines = std::shared_ptr<const TextList>;
 
   explicit LineListModel(QObject* parent = nullptr);
 
@@ -21,7 +22,7 @@ class LineListModel : public QAbstractListModel {
 
   QString line(int row) const;
   // The shown line at `row` as its bytes.
-  const std::string& lineBytes(int row) const;
+  std::string_view lineBytes(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
