@@ -986,6 +986,10 @@ bool TForm1::Analyse(const std::string& path) {
 
   LogPrintf(log_.get(), "Analysis: preparations...\n");
   LogPrintf(log_.get(), "Analysis: Actions...\n");
+  // What the views show now is freed once the window is idle again: freeing the texts of a long
+  // game takes milliseconds that the new replay need not wait for.
+  ReleaseWhenIdle(std::move(walk_));
+  ReleaseWhenIdle(graphView_->data());
   // One walk over the action list fills the chat, the action pages and the strip; what it keeps
   // are copies, valid after the parser's result is released.
   walk_ = std::make_shared<const ActionWalk>(WalkActions(
@@ -1041,6 +1045,10 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
   return true;
+}
+
+void TForm1::ReleaseWhenIdle(std::shared_ptr<const void> old) {
+  if (old) QTimer::singleShot(0, this, [old = std::move(old)] {});
 }
 
 void TForm1::ClearViews() {

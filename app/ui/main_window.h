@@ -160,6 +160,8 @@ class TForm1 : public QMainWindow {
   void OpenOptions(int page);
   TForm2* options() const { return options_; }
   ApmGraphView* graphView() const { return graphView_; }
+  // What the last full analysis walked (null before one).
+  const std::shared_ptr<const ActionWalk>& walk() const { return walk_; }
   // Shows the window as start-up left it: maximised, or in the tray (started with "-autosave" or
   // with AutoSaveMode on).
   void ShowAtStart();
@@ -200,6 +202,8 @@ class TForm1 : public QMainWindow {
   void CentrePanels();
   void ShowMinimap();
   void ClearViews();
+  // Keeps `old` until the window is idle again, and lets it go then.
+  void ReleaseWhenIdle(std::shared_ptr<const void> old);
   void Lock();
   // Hides the busy panel and draws the main panel again, enabled or, when `enable` is false,
   // left disabled.

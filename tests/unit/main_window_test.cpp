@@ -33,6 +33,7 @@
 #include "menus/main_menu_bar.h"
 #include "options/option_form.h"
 #include "rename/single_rename_panel.h"
+#include "services/action_walk.h"
 #include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
@@ -355,6 +356,23 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_TRUE(window->mainPanel()->updatesEnabled());
   EXPECT_FALSE(window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get()));
   EXPECT_FALSE(window->context().Busy);
+}
+
+// What the views showed of the replay before is freed once the window is idle again, not kept.
+TEST_F(MainWindowTest, TheReplayShownBeforeIsFreedWhenIdle) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  const testsupport::Bytes sample = testsupport::SampleReplay();
+  ASSERT_TRUE(window->Analyse(dir_.Write("first.w3g", sample)));
+  const std::weak_ptr<const ActionWalk> walk = window->walk();
+  const std::weak_ptr<const ApmGraphData> graph = window->graphView()->data();
+  ASSERT_FALSE(walk.expired());
+  ASSERT_FALSE(graph.expired());
+  ASSERT_TRUE(window->Analyse(dir_.Write("second.w3g", sample)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(walk.expired());
+  EXPECT_TRUE(graph.expired());
+  EXPECT_NE(window->walk(), nullptr);
 }
 
 // A parse through another context (the autosave's, a mass rename's) frees the library's result

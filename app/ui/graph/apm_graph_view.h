@@ -54,6 +54,7 @@ class ApmGraphView : public QWidget {
   // yet: setPending marks the draw for the next change of page.
   void setData(std::shared_ptr<const ApmGraphData> data);
   bool hasData() const { return data_ != nullptr; }
+  const std::shared_ptr<const ApmGraphData>& data() const { return data_; }
   // No analysis to show (quick view): the copy is dropped, the series, the legend, the player
   // choice list and the list below the chart are emptied, a pending draw is forgotten.
   void clear();
