@@ -868,8 +868,9 @@ void TForm1::Lock() {
                       (height() - loadingPanel_->height()) / 2);
   loadingPanel_->show();
   loadingPanel_->raise();
-  // The overlay appears before the work starts; input waits.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Drawn now, before the work starts: a request to draw it later can wait behind one the pages
+  // made (the graph's page does), until after the run. Input waits.
+  loadingPanel_->repaint();
 }
 
 void TForm1::Unlock(bool enable) {

@@ -358,6 +358,45 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_FALSE(window->context().Busy);
 }
 
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The busy panel is drawn at the start of every run, whichever page is shown: the window would
+// otherwise look idle while a long replay is read. The graph's page kept it from being drawn.
+TEST_F(MainWindowTest, EveryRunDrawsTheBusyPanel) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->show();
+  QLabel* busy = window->findChild<QLabel*>("loadingPanel");
+  ASSERT_NE(busy, nullptr);
+  PaintCounter paints(busy);
+  const testsupport::Bytes sample = testsupport::SampleReplay();
+  testsupport::Bytes damaged = sample;
+  damaged[68 + 8 + 4] ^= 0xFF;
+  int paintedWhenAsked = -1;
+  prompter_.onAsk = [&](const PromptRequest&) { paintedWhenAsked = paints.count; };
+  for (const int page : {0, kGraphPage}) {
+    SCOPED_TRACE(page);
+    const std::string name = std::to_string(page) + ".w3g";
+    ASSERT_TRUE(window->Analyse(dir_.Write("sample" + name, sample)));
+    window->pages()->setCurrentIndex(page);
+    window->repaint();
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    paintedWhenAsked = -1;
+    window->Analyse(dir_.Write("damaged" + name, damaged));
+    EXPECT_GT(paintedWhenAsked, 0);
+  }
+}
+
 // What the views showed of the replay before is freed once the window is idle again, not kept.
 TEST_F(MainWindowTest, TheReplayShownBeforeIsFreedWhenIdle) {
   auto window = Start();
