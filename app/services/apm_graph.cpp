@@ -11,14 +11,115 @@ int32_t WholeSeconds(const GameTime& time) {
 }
 
 std::string_view ApmGraphData::Text(size_t index) const {
-  const TextList& texts = shared_ != nullptr ? *shared_ : texts_;
-  return index < texts.size() ? texts[index] : std::string_view();
+  if (index >= textOf_.size()) return {};
+  const uint32_t text = textOf_[index];
+  if ((text & kOwnText) != 0) return texts_[text & ~kOwnText];
+  return shared_ != nullptr && text < shared_->size() ? (*shared_)[text] : std::string_view();
 }
 
 void ApmGraphData::Add(const ApmEntry& entry, std::string_view text) {
   entries_.push_back(entry);
-  if (shared_ == nullptr) texts_.push_back(text);
+  textOf_.push_back(kOwnText | static_cast<uint32_t>(texts_.size()));
+  texts_.push_back(text);
 }
+
+void ApmGraphData::AddShared(const ApmEntry& entry, uint32_t index) {
+  entries_.push_back(entry);
+  textOf_.push_back(index);
+}
+
+namespace {
+
+// Whether the library makes a text of `action`: of every leave and chat entry, and of every
+// command but those it names as having none.
+bool HasText(const ActionRecord& action) {
+  if (action.Data == nullptr) return false;
+  switch (action.Kind) {
+    case VANTREL_KIND_LEAVE:
+    case VANTREL_KIND_CHAT:
+      return true;
+    case VANTREL_KIND_COMMAND:
+      switch (static_cast<const CommandData*>(action.Data)->ActionID) {
+        case 0x06:
+        case 0x07:
+        case 0x69:
+        case 0x6A:
+        case 0x75:
+          return false;
+        default:
+          return true;
+      }
+    default:
+      return false;
+  }
+}
+
+// Whether `text` begins with `time` as the library writes it, "0:05:07.250 ".
+bool BeginsWithTime(std::string_view text, const GameTime& time) {
+  if (time.Hours < 0 || time.Minutes < 0 || time.Minutes > 59 || time.Seconds < 0 ||
+      time.Seconds > 59 || time.Milliseconds < 0 || time.Milliseconds > 999) {
+    return false;
+  }
+  size_t at = 0;
+  int64_t hours = 0;
+  while (at < text.size() && at < 11 && text[at] >= '0' && text[at] <= '9')
+    hours = hours * 10 + (text[at++] - '0');
+  if (at == 0 || hours != time.Hours || text.size() < at + 11) return false;
+  const auto number = [&](size_t from, size_t digits) {
+    int32_t value = 0;
+    for (size_t i = from; i < from + digits; ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  return text[at] == ':' && number(at + 1, 2) == time.Minutes && text[at + 3] == ':' &&
+         number(at + 4, 2) == time.Seconds && text[at + 6] == '.' &&
+         number(at + 7, 3) == time.Milliseconds && text[at + 10] == ' ';
+}
+
+ApmEntry EntryOf(const ActionRecord& action) {
+  return {WholeSeconds(action.Time), action.PlayerID, action.Counted != 0};
+}
+
+// The text the library gives `action` when asked: what it wrote, also for an entry it makes no
+// text of ("No translation for command ..."). True when the library made a text.
+bool Ask(TranslateDataMessageFunc translate, const ActionRecord& action, std::string_view& text) {
+  char* made = nullptr;
+  const bool has = translate != nullptr && translate(&action, &made) != 0;
+  text = made != nullptr ? std::string_view(made) : std::string_view();
+  return has;
+}
+
+// Adds every entry of `info` with the text the library gives it when asked.
+void AddAsked(const GeneralInfo& info, TranslateDataMessageFunc translate, ApmGraphData& data) {
+  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
+    std::string_view text;
+    Ask(translate, *action, text);
+    data.Add(EntryOf(*action), text);
+  }
+}
+
+// Adds every entry of `info`, sharing the texts the parse made: an entry the library makes a text
+// of takes the next one when it begins with the entry's time; any other entry is asked for its
+// text. False when they do not pair up: an entry asked has a text the made ones lack where it
+// should be, or texts are left over.
+bool AddShared(const GeneralInfo& info, TranslateDataMessageFunc translate, const TextList& made,
+               ApmGraphData& data) {
+  uint32_t next = 0;
+  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
+    if (HasText(*action) && next < made.size() && BeginsWithTime(made[next], action->Time)) {
+      data.AddShared(EntryOf(*action), next++);
+      continue;
+    }
+    std::string_view text;
+    if (Ask(translate, *action, text)) return false;
+    data.Add(EntryOf(*action), text);
+  }
+  return next == made.size();
+}
+
+}  // namespace
 
 ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
                               std::shared_ptr<const TextList> madeTexts) {
@@ -35,19 +136,13 @@ ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc 
     const bool observer = player.Slot != nullptr && player.Slot->TeamNumber == observers;
     if (!observer && player.PlayerName != nullptr) data.SetTitle(curve, player.PlayerName);
   }
-  size_t entries = 0;
-  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next)
-    ++entries;
-  const bool shared = madeTexts != nullptr && madeTexts->size() == entries;
-  if (shared) data.ShareTexts(std::move(madeTexts));
-  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
-    char* text = nullptr;
-    // The library names what it cannot translate ("No translation for command ...") and says
-    // "no text" all the same; what it wrote is kept either way.
-    if (!shared && translate != nullptr) translate(action, &text);
-    data.Add({WholeSeconds(action->Time), action->PlayerID, action->Counted != 0},
-             text != nullptr ? std::string_view(text) : std::string_view());
+  ApmGraphData shared = data;
+  // Shared indexes stay below the mark of an entry's own text.
+  if (madeTexts != nullptr && madeTexts->size() <= INT32_MAX) {
+    shared.ShareTexts(madeTexts);
+    if (AddShared(info, translate, *madeTexts, shared)) return shared;
   }
+  AddAsked(info, translate, data);
   return data;
 }
 

@@ -36,16 +36,21 @@ class ApmGraphData {
   // an id without a player (such series have no legend entry).
   const std::array<std::string, kCurveCount>& titles() const { return titles_; }
 
+  // Adds an entry with a text of its own (copied).
   void Add(const ApmEntry& entry, std::string_view text);
-  void SetTitle(int curve, std::string title) { titles_.at(static_cast<size_t>(curve)) = title; }
-  // Takes entry i's text from texts[i] from now on, instead of the texts given to Add.
+  // Adds an entry whose text is text `index` of the shared texts.
+  void AddShared(const ApmEntry& entry, uint32_t index);
+  // The texts AddShared refers to, held elsewhere as well (the copy the action pages show).
   void ShareTexts(std::shared_ptr<const TextList> texts) { shared_ = std::move(texts); }
+  void SetTitle(int curve, std::string title) { titles_.at(static_cast<size_t>(curve)) = title; }
 
  private:
+  // Marks an index of textOf_ as one of texts_.
+  static constexpr uint32_t kOwnText = 0x80000000u;
+
   std::vector<ApmEntry> entries_;
-  // The texts of all entries, held elsewhere as well (the copy the action pages show).
+  std::vector<uint32_t> textOf_;  // by entry: kOwnText and its index in texts_, or one of shared_
   std::shared_ptr<const TextList> shared_;
-  // The texts given to Add, by entry.
   TextList texts_;
   std::array<std::string, kCurveCount> titles_;
 };
@@ -56,9 +61,11 @@ class ApmGraphData {
 // leaves every text empty.
 //
 // `madeTexts` may hold the copied texts the parse made (GeneralInfo.Texts, which holds one text
-// per entry that has one, in list order). When it holds as many as there are entries, every
-// entry has its text there, the same that `translate` would make: the data shares them and
-// nothing is translated again.
+// per entry that has one, in list order: every leave and chat entry and every command but those
+// the library makes none of). The data shares them: an entry takes the next one when it begins
+// with the entry's time, and any other entry is translated (the library writes a line for those
+// it makes no text of). When the library makes a text the made ones lack where it should be, or
+// texts are left over, they do not pair, and every entry is translated.
 ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc translate,
                               std::shared_ptr<const TextList> madeTexts = nullptr);
 

@@ -20,12 +20,14 @@ constexpr std::array<bool, kCurveCount> kAllTicked = {true, true, true, true, tr
 
 // Stands in for the library's TranslateDataMessage: "H:MM:SS #id" in a buffer of its own that the
 // next call overwrites, as the library's pool text is only valid until the pool is emptied.
-// Leaves have no text and get none; chat messages have none either, but get the library's
-// "no translation" line.
+// Leaves have no text and get none; chat messages and the command 0x06 have none either, but get
+// the library's "no translation" line.
 int32_t FakeTranslate(const ActionRecord* action, char** text) {
   static char buffer[64];
   if (action->Kind == VANTREL_KIND_LEAVE) return 0;
-  if (action->Kind == VANTREL_KIND_CHAT) {
+  if (action->Kind == VANTREL_KIND_CHAT ||
+      (action->Data != nullptr &&
+       static_cast<const CommandData*>(action->Data)->ActionID == 0x06)) {
     std::snprintf(buffer, sizeof buffer, "No translation");
     *text = buffer;
     return 0;
@@ -194,23 +196,40 @@ TEST(ApmGraph, AClickListsTheEntriesWithinHalfAMinute) {
   EXPECT_TRUE(TextsNear(data, 5000).empty());
 }
 
-// With a text made for every entry the copy shares them; with one short, which entry a text
-// belongs to is unknown, and the library is asked for each.
-TEST(ApmGraph, TheParsesTextsAreSharedOnlyWhenEveryEntryHasOne) {
+// The texts the parse made are shared when they pair with the entries that have one - every
+// entry but the commands the library makes none of - each beginning with its entry's time. The
+// entries without one are asked for, as is every entry when the texts do not pair.
+TEST(ApmGraph, TheParsesTextsAreSharedWhenTheyPairWithTheirEntries) {
   HandMadeGame game;
   game.Player(1, "Alder");
   game.Command(1, At(0, 0, 10), 0x16).Counted();
+  game.Command(1, At(0, 0, 15), 0x06);  // a command without a text
   game.Command(1, At(0, 0, 20), 0x16);
-  const auto all = std::make_shared<const TextList>(TextList{"ten", "twenty"});
-  const ApmGraphData shared = TakeApmGraphData(game.Info(), FakeTranslate, all);
-  EXPECT_EQ(TextsNear(shared, 15), (TextList{"ten", "twenty"}));
-  ASSERT_EQ(shared.entries().size(), 2u);
-  EXPECT_TRUE(shared.entries()[0].counted);
-  EXPECT_EQ(shared.Text(2), "");
-
-  const auto fewer = std::make_shared<const TextList>(TextList{"x"});
-  const ApmGraphData asked = TakeApmGraphData(game.Info(), FakeTranslate, fewer);
-  EXPECT_EQ(TextsNear(asked, 15), (TextList{"0:00:10 #1", "0:00:20 #1"}));
+  const TextList asked = {"0:00:10 #1", "No translation", "0:00:20 #1"};
+  struct Case {
+    const char* name;
+    TextList made;
+    TextList listed;
+  };
+  const Case cases[] = {
+      {"paired",
+       {"0:00:10.000 ten", "0:00:20.000 twenty"},
+       {"0:00:10.000 ten", "No translation", "0:00:20.000 twenty"}},
+      {"one short", {"0:00:10.000 ten"}, asked},
+      {"one left over", {"0:00:10.000 ten", "0:00:20.000 twenty", "0:00:30.000 more"}, asked},
+      {"one for the command without", {"0:00:10.000 a", "0:00:15.000 b", "0:00:20.000 c"}, asked},
+      {"another millisecond", {"0:00:10.000 ten", "0:00:20.001 twenty"}, asked},
+      {"no time", {"ten", "twenty"}, asked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ApmGraphData data =
+        TakeApmGraphData(game.Info(), FakeTranslate, std::make_shared<const TextList>(c.made));
+    EXPECT_EQ(TextsNear(data, 15), c.listed);
+    ASSERT_EQ(data.entries().size(), 3u);
+    EXPECT_TRUE(data.entries()[0].counted);
+    EXPECT_EQ(data.Text(3), "");
+  }
 }
 
 TEST(ApmGraph, WithoutTheLibrarysTranslationTheEntriesHaveNoText) {

@@ -411,6 +411,49 @@ TEST_F(ApmGraphViewTest, WithoutAnAnalysisThePageSendsBackToTheFirst) {
   EXPECT_EQ(wanted.count(), 4);
 }
 
+TranslateDataMessageFunc g_translate = nullptr;
+int g_translated = 0;
+
+int32_t CountedTranslate(const ActionRecord* action, char** text) {
+  ++g_translated;
+  return g_translate(action, text);
+}
+
+// Real replays, parsed by the real library: the texts the parse made, shared, give every entry
+// the text the library gives it when asked again; only the entries without one are asked for.
+TEST_F(ApmGraphViewTest, TheParsesTextsGiveEveryEntryItsText) {
+  if (testsupport::CorpusDir().empty()) GTEST_SKIP() << "no corpus folder (../shared/corpus)";
+  const std::string dataDir = std::string(QUORVEL_PROGRAM_DIR) + "/ParserData";
+  TMPQDataReader reader(DataReaderInfo{nullptr, dataDir.c_str(), nullptr});
+  ASSERT_TRUE(MpqLibraryBound()) << "StormLib is not installed";
+  ASSERT_EQ(reader.ReadStandardData(), MpqOk) << reader.ErrorFile;
+  TQuorvel_Is_Here context;
+  context.Property = std::make_shared<QUORVEL_PROPERTY>();
+  context.Prompts = &prompter_;
+  context.DataReader = &reader;
+  ASSERT_EQ(LoadParserLibrary(context, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
+            ParserLoadResult::Loaded);
+  g_translate = context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage");
+  ASSERT_NE(g_translate, nullptr);
+  // Every entry with a text; commands without one; an old version's texts.
+  for (const char* replay : {"w3gjs/126_999.w3g", "w3gjs/132_reforged_metadata_ghostplayer.w3g",
+                             "fornever-w3gparser/1.21-ffa.w3g", "juvian-w3rp/dirk.w3g"}) {
+    SCOPED_TRACE(replay);
+    ASSERT_TRUE(FullOpen(context, testsupport::CorpusDir() + "/" + replay));
+    const GeneralInfo& info = *context.Info;
+    const ApmGraphData asked = TakeApmGraphData(info, g_translate);
+    auto made = std::make_shared<TextList>();
+    for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
+      made->push_back(node->Text != nullptr ? node->Text : "");
+    g_translated = 0;
+    const ApmGraphData shared = TakeApmGraphData(info, CountedTranslate, made);
+    ASSERT_EQ(shared.entries().size(), asked.entries().size());
+    EXPECT_EQ(static_cast<size_t>(g_translated), asked.entries().size() - made->size());
+    for (size_t i = 0; i < asked.entries().size(); ++i)
+      ASSERT_EQ(shared.Text(i), asked.Text(i)) << i;
+  }
+}
+
 // A real replay, parsed by the real library: the copy counts what the library counted, and the
 // graph draws every charted player. QUORVEL_GRAPH_PICTURE names a PNG file to see it in.
 TEST_F(ApmGraphViewTest, ARealReplayIsDrawnFromItsCopy) {
@@ -431,15 +474,6 @@ TEST_F(ApmGraphViewTest, ARealReplayIsDrawnFromItsCopy) {
       context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage");
   ASSERT_NE(translate, nullptr);
   auto data = std::make_shared<const ApmGraphData>(TakeApmGraphData(info, translate));
-  // The texts the parse made are those the library translates again, entry by entry: shared,
-  // they give the same listing.
-  auto made = std::make_shared<TextList>();
-  for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
-    made->push_back(node->Text != nullptr ? node->Text : "");
-  ASSERT_EQ(made->size(), data->entries().size());
-  const ApmGraphData shared = TakeApmGraphData(info, nullptr, made);
-  for (size_t i = 0; i < made->size(); ++i)
-    ASSERT_EQ(shared.Text(i), data->Text(i)) << i;
 
   std::vector<uint8_t> ids;
   std::vector<std::string> names;
