@@ -48,6 +48,13 @@ double LibraryParse(TQuorvel_Is_Here& main, const std::string& replay) {
   return parsed ? ms : -1;
 }
 
+// The window as a user's request finds it: every event handled, nothing left to draw. What one
+// pass handles may post more (a page shown lays out its graph, which asks to be drawn).
+void Settle() {
+  for (int pass = 0; pass < 10; ++pass)
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, int runs) {
@@ -87,6 +94,7 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
       main.ReplayPath.clear();
       window.pages()->setCurrentIndex(kGraphPage);
       window.repaint();
+      Settle();
       timer.restart();
       if (!window.Analyse(replay)) {
         failed = true;
@@ -100,6 +108,7 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
       main.ReplayPath.clear();
       window.pages()->setCurrentIndex(0);
       window.repaint();
+      Settle();
       timer.restart();
       if (!window.Analyse(replay)) {
         failed = true;
