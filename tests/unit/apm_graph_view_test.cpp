@@ -101,6 +101,22 @@ class ApmGraphViewTest : public ::testing::Test {
     view_.playerChoice()->item(item)->setCheckState(state);
   }
 
+  // The real library with the built game data, as the program loads them.
+  struct RealLibrary {
+    std::string dataDir = std::string(QUORVEL_PROGRAM_DIR) + "/ParserData";
+    TMPQDataReader reader{DataReaderInfo{nullptr, dataDir.c_str(), nullptr}};
+    TQuorvel_Is_Here context;
+  };
+  void LoadRealLibrary(RealLibrary& real) {
+    ASSERT_TRUE(MpqLibraryBound()) << "StormLib is not installed";
+    ASSERT_EQ(real.reader.ReadStandardData(), MpqOk) << real.reader.ErrorFile;
+    real.context.Property = std::make_shared<QUORVEL_PROPERTY>();
+    real.context.Prompts = &prompter_;
+    real.context.DataReader = &real.reader;
+    ASSERT_EQ(LoadParserLibrary(real.context, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
+              ParserLoadResult::Loaded);
+  }
+
   testsupport::RecordingPrompter prompter_;
   AnsweringFileChooser files_;
   ApmGraphView view_{files_, prompter_};
@@ -423,16 +439,10 @@ int32_t CountedTranslate(const ActionRecord* action, char** text) {
 // the text the library gives it when asked again; only the entries without one are asked for.
 TEST_F(ApmGraphViewTest, TheParsesTextsGiveEveryEntryItsText) {
   if (testsupport::CorpusDir().empty()) GTEST_SKIP() << "no corpus folder (../shared/corpus)";
-  const std::string dataDir = std::string(QUORVEL_PROGRAM_DIR) + "/ParserData";
-  TMPQDataReader reader(DataReaderInfo{nullptr, dataDir.c_str(), nullptr});
-  ASSERT_TRUE(MpqLibraryBound()) << "StormLib is not installed";
-  ASSERT_EQ(reader.ReadStandardData(), MpqOk) << reader.ErrorFile;
-  TQuorvel_Is_Here context;
-  context.Property = std::make_shared<QUORVEL_PROPERTY>();
-  context.Prompts = &prompter_;
-  context.DataReader = &reader;
-  ASSERT_EQ(LoadParserLibrary(context, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
-            ParserLoadResult::Loaded);
+  RealLibrary real;
+  LoadRealLibrary(real);
+  ASSERT_FALSE(HasFatalFailure());
+  TQuorvel_Is_Here& context = real.context;
   g_translate = context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage");
   ASSERT_NE(g_translate, nullptr);
   // Every entry with a text; commands without one; an old version's texts.
@@ -458,16 +468,10 @@ TEST_F(ApmGraphViewTest, TheParsesTextsGiveEveryEntryItsText) {
 // graph draws every charted player. QUORVEL_GRAPH_PICTURE names a PNG file to see it in.
 TEST_F(ApmGraphViewTest, ARealReplayIsDrawnFromItsCopy) {
   if (testsupport::CorpusDir().empty()) GTEST_SKIP() << "no corpus folder (../shared/corpus)";
-  const std::string dataDir = std::string(QUORVEL_PROGRAM_DIR) + "/ParserData";
-  TMPQDataReader reader(DataReaderInfo{nullptr, dataDir.c_str(), nullptr});
-  ASSERT_TRUE(MpqLibraryBound()) << "StormLib is not installed";
-  ASSERT_EQ(reader.ReadStandardData(), MpqOk) << reader.ErrorFile;
-  TQuorvel_Is_Here context;
-  context.Property = std::make_shared<QUORVEL_PROPERTY>();
-  context.Prompts = &prompter_;
-  context.DataReader = &reader;
-  ASSERT_EQ(LoadParserLibrary(context, std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so"),
-            ParserLoadResult::Loaded);
+  RealLibrary real;
+  LoadRealLibrary(real);
+  ASSERT_FALSE(HasFatalFailure());
+  TQuorvel_Is_Here& context = real.context;
   ASSERT_TRUE(FullOpen(context, testsupport::CorpusDir() + "/w3gjs/126_999.w3g"));
   const GeneralInfo& info = *context.Info;
   const auto translate =
