@@ -54,28 +54,21 @@ void Post(const std::shared_ptr<Job>& job);
 template <class T>
 class Handoff {
  public:
-  Handoff() = default;  // nothing handed over
   explicit Handoff(std::function<T()> work) : job_(std::make_shared<Piece>(std::move(work))) {
     handoff_detail::Post(job_);
   }
   Handoff(Handoff&& other) noexcept = default;
-  Handoff& operator=(Handoff&& other) noexcept {
-    if (this != &other) {
-      Settle();
-      job_ = std::move(other.job_);
-    }
-    return *this;
-  }
+  Handoff& operator=(Handoff&&) = delete;
   Handoff(const Handoff&) = delete;
   Handoff& operator=(const Handoff&) = delete;
   // Work not taken yet is dropped; work under way is waited for: it may use what its maker
   // holds.
-  ~Handoff() { Settle(); }
+  ~Handoff() {
+    if (job_ != nullptr && !job_->Drop()) job_->WaitDone();
+  }
 
-  bool valid() const { return job_ != nullptr; }
-
-  // The work's answer, once; what the work threw is thrown here. Work that no thread took yet
-  // is done on this thread.
+  // The work's answer, once (a handoff moved from or taken has none); what the work threw is
+  // thrown here. Work that no thread took yet is done on this thread.
   T Take() {
     const std::shared_ptr<Piece> job = std::move(job_);
     if (!job->RunIfWaiting()) job->WaitDone();
@@ -101,11 +94,6 @@ class Handoff {
     }
     std::function<T()> work_;
   };
-
-  void Settle() {
-    if (job_ != nullptr && !job_->Drop()) job_->WaitDone();
-    job_.reset();
-  }
 
   std::shared_ptr<Piece> job_;
 };
