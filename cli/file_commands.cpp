@@ -1,7 +1,5 @@
 #include "file_commands.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
 #include "services/file_finder.h"
 #include "services/file_names.h"
 #include "services/mass_rename.h"
@@ -143,14 +142,6 @@ std::string SortFailure(const SortResult& result) {
   return "?";
 }
 
-// Whether the two names lead to one folder.
-bool SameFolder(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 bool IsOption(const char* argument) {
   return std::strncmp(argument, "--", 2) == 0;
 }
@@ -191,7 +182,7 @@ int RenameReplays(const std::vector<const char*>& arguments) {
     // One folder spelled two ways ("d" and "./d") is one: the names planned in it are known to
     // each other, as they are when renamed.
     auto it = std::find_if(folders.begin(), folders.end(), [&](const auto& entry) {
-      return entry.first == folder || SameFolder(entry.first, folder);
+      return entry.first == folder || platform::SameFile(entry.first, folder);
     });
     if (it == folders.end()) it = folders.insert(folders.end(), {folder, {}});
     if (std::find(it->second.begin(), it->second.end(), name) == it->second.end())

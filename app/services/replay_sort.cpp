@@ -10,6 +10,7 @@
 #include "gamedata/replay_format.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
+#include "platform/file_status.h"
 
 namespace {
 
@@ -84,14 +85,6 @@ std::string FirstRaceOf(const TQuorvel_Is_Here& context, int32_t index) {
   const PlayerRecord& player = context.Info->Players[index];
   if (player.Slot == nullptr) return {};
   return RaceLabel(player.Slot->Race, kRaceLabelFull);
-}
-
-// Whether the two paths name the same file.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -219,8 +212,9 @@ SortResult SortFile(TQuorvel_Is_Here& context, const std::string& folder, const 
   result.target = JoinPath(targetFolder, name);
 
   if (PathExists(result.target)) {
-    result.status =
-        SameFile(result.source, result.target) ? SortStatus::InPlace : SortStatus::TargetExists;
+    result.status = platform::SameFile(result.source, result.target, false)
+                        ? SortStatus::InPlace
+                        : SortStatus::TargetExists;
     return result;
   }
   if (mode == SortMode::Plan) {

@@ -1,6 +1,7 @@
 #include "platform/file_move.h"
 
 #include "platform/file_open.h"
+#include "platform/file_status.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -133,7 +134,7 @@ int CreateFileBeside(const std::string& target, std::string_view suffix, std::st
 bool MayRewrite(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return errno == ENOENT;
-  return (status.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+  return (status.st_mode & 0222) != 0 && UserMayWrite(path);
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view text) {
