@@ -997,7 +997,8 @@ bool TForm1::Analyse(const std::string& path) {
       *context.Info, {context.ParserModule->Get<ValueToStrFunc>("ChatModeToStr"),
                       context.ParserModule->Get<GetItemNameByIDFunc>("GetItemNameByID")}));
   graphView_->prepare(walk_->strip.playerIds, walk_->strip.names);
-  // The graph shares the walk's copy of the texts when the parse made one for every entry.
+  // The graph shares the walk's copy of the texts the parse made, and asks the library only for
+  // the entries it made none of.
   graphView_->setData(std::make_shared<const ApmGraphData>(TakeApmGraphData(
       *context.Info, context.ParserModule->Get<TranslateDataMessageFunc>("TranslateDataMessage"),
       std::shared_ptr<const TextList>(walk_, &walk_->actionTexts))));

@@ -55,6 +55,23 @@ void Settle() {
     QApplication::processEvents();
 }
 
+// The analysis of `replay` started from page `page`, until the window is drawn with the graph's
+// page shown, in milliseconds; -1 when the replay is not analysed.
+double TimedRun(TForm1& window, const std::string& replay, int page) {
+  window.context().ReplayPath.clear();
+  window.pages()->setCurrentIndex(page);
+  window.repaint();
+  Settle();
+  QElapsedTimer timer;
+  timer.start();
+  if (!window.Analyse(replay)) return -1;
+  if (page != kGraphPage) {
+    window.pages()->setCurrentIndex(kGraphPage);
+    window.repaint();
+  }
+  return Elapsed(timer);
+}
+
 }  // namespace
 
 int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, int runs) {
@@ -91,32 +108,17 @@ int RunAnalysisBench(TForm1& window, const std::vector<std::string>& replays, in
 
       // The run: the analysis with every view filled, the graph drawn and the window drawn
       // with them; the graph's page is the one shown.
-      main.ReplayPath.clear();
-      window.pages()->setCurrentIndex(kGraphPage);
-      window.repaint();
-      Settle();
-      timer.restart();
-      if (!window.Analyse(replay)) {
-        failed = true;
-        break;
-      }
-      run = std::min(run, Elapsed(timer));
-
+      const double shown = TimedRun(window, replay, kGraphPage);
       // The same from the file list's page, then the graph's page shown, which draws the graph.
       // Both runs start without a result held, as after the library's parse above.
       ReleaseResult(main);
-      main.ReplayPath.clear();
-      window.pages()->setCurrentIndex(0);
-      window.repaint();
-      Settle();
-      timer.restart();
-      if (!window.Analyse(replay)) {
+      const double listed = TimedRun(window, replay, 0);
+      if (shown < 0 || listed < 0) {
         failed = true;
         break;
       }
-      window.pages()->setCurrentIndex(kGraphPage);
-      window.repaint();
-      list = std::min(list, Elapsed(timer));
+      run = std::min(run, shown);
+      list = std::min(list, listed);
 
       // Then every page shown and drawn once, as a user going through the tabs sees them.
       timer.restart();
