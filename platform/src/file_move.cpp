@@ -2,8 +2,10 @@
 
 #include "platform/file_open.h"
 #include "platform/file_status.h"
+#include "platform/path_resolve.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,20 @@ int RemoveOld(const std::string& from, const std::string& to) {
   return error;
 }
 
+// `path` with its folder resolved through every link (the last name kept as it is), "" when the
+// folder cannot be resolved.
+std::string KernelPath(const std::string& path) {
+  const std::string absolute = AbsolutePath(path);
+  if (absolute.empty()) return {};
+  const size_t slash = absolute.rfind('/');
+  const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved) == nullptr) return {};
+  std::string kernel = resolved;
+  if (kernel.back() != '/') kernel += '/';
+  return kernel + absolute.substr(slash + 1);
+}
+
 // A symbolic link whose target is relative leads elsewhere from another folder: a link to the
 // same file is made at `to` (never over an existing name) and the one at `from` removed. Nothing
 // is done, and nullopt returned, for anything else.
@@ -42,11 +58,12 @@ std::optional<int> MoveRelativeLink(const std::string& from, const std::string& 
   const fs::path leadsTo = fs::read_symlink(from, error);
   if (error) return error.value();
   if (leadsTo.is_absolute()) return std::nullopt;
-  const fs::path file = fs::absolute(fs::path(from).parent_path() / leadsTo, error);
-  if (error) return error.value();
-  const fs::path folder = fs::absolute(fs::path(to).parent_path(), error);
-  if (error) return error.value();
-  const fs::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
+  // Both ends as the kernel names them, through every link of their folders: a ".." of the
+  // target goes up from where a linked folder leads, and so does each ".." of the new target.
+  const std::string file = KernelPath((fs::path(from).parent_path() / leadsTo).string());
+  const std::string folder = KernelPath(fs::path(to).parent_path().string() + "/.");
+  if (file.empty() || folder.empty()) return ENOENT;
+  const fs::path relative = fs::path(file).lexically_relative(fs::path(folder).parent_path());
   if (symlink(relative.c_str(), to.c_str()) != 0) return Failure();
   return RemoveOld(from, to);
 }

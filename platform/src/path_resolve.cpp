@@ -1,6 +1,11 @@
 #include "platform/path_resolve.h"
 
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -83,6 +88,36 @@ std::string ResolvePathIgnoringCase(const std::string& folder, std::string_view 
     }
   }
   return path;
+}
+
+std::string AbsolutePath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return {};
+  std::string absolute;
+  if (path.front() != '/') {
+    const std::unique_ptr<char, decltype(&free)> working(getcwd(nullptr, 0), &free);
+    if (!working) return {};
+    absolute = working.get();
+  }
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view component = path.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component != "..") {
+      absolute += '/';
+      absolute += component;
+      continue;
+    }
+    // The kernel goes up from the folder the links lead to.
+    char resolved[PATH_MAX];
+    if (realpath(absolute.empty() ? "/" : absolute.c_str(), resolved) == nullptr) return {};
+    absolute = resolved;
+    const size_t slash = absolute.rfind('/');
+    absolute.resize(slash == std::string::npos ? 0 : slash);
+  }
+  return absolute.empty() ? "/" : absolute;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Renaming, moving and copying files never replaces an existing one.
 #include "platform/file_move.h"
+#include "platform/path_resolve.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,58 @@ TEST(FileMove, AMovedLinkStillLeadsToItsFile) {
   EXPECT_EQ(platform::MoveNoReplace(dir.File("from/again.w3g"), taken), EEXIST);
   EXPECT_EQ(ReadFile(taken), (Bytes{9}));
   EXPECT_TRUE(fs::is_symlink(dir.File("from/again.w3g")));
+}
+
+// A ".." after a linked folder goes up from where the link leads, as the kernel takes it; the
+// moved link must lead to that file, not to one of the same name beside the link.
+TEST(FileMove, AMovedLinkThroughALinkedFolderStillLeadsToItsFile) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir.File("elsewhere/inner"));
+  fs::create_directories(dir.File("elsewhere/kept"));
+  const std::string file = dir.Write("elsewhere/kept/a.w3g", {1, 2, 3});
+  fs::create_directories(dir.File("s/1.18"));
+  fs::create_directories(dir.File("s/kept"));
+  dir.Write("s/kept/a.w3g", {9});  // what a lexical reading would wrongly lead to
+  fs::create_symlink("../elsewhere/inner", dir.File("s/dirlink"));
+  fs::create_symlink("dirlink/../kept/a.w3g", dir.File("s/a.w3g"));
+  ASSERT_TRUE(fs::equivalent(dir.File("s/a.w3g"), file));
+
+  ASSERT_EQ(platform::MoveNoReplace(dir.File("s/a.w3g"), dir.File("s/1.18/a.w3g")), 0);
+  EXPECT_TRUE(fs::is_symlink(dir.File("s/1.18/a.w3g")));
+  EXPECT_TRUE(fs::equivalent(dir.File("s/1.18/a.w3g"), file));
+  EXPECT_EQ(ReadFile(dir.File("s/1.18/a.w3g")), (Bytes{1, 2, 3}));
+}
+
+// Absolute paths as the kernel names them: "." and empty components go, ".." goes up from where
+// the links before it lead, and whatever follows the last ".." is kept as written.
+TEST(FileMove, AbsolutePathFollowsLinksOnlyWhereADotDotNeedsIt) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir.File("real/inner"));
+  fs::create_directories(dir.File("real/kept"));
+  fs::create_directories(dir.File("corpus"));
+  fs::create_symlink("real/inner", dir.File("dirlink"));
+  const std::string root = fs::canonical(dir.path()).string();
+  testsupport::CurrentFolder here(root);
+  struct Case {
+    std::string path;
+    std::string expected;
+  } const cases[] = {
+      {"corpus", root + "/corpus"},
+      {"./corpus", root + "/corpus"},
+      {"a//corpus/", root + "/a/corpus"},
+      {"corpus/../corpus", root + "/corpus"},
+      {root + "/./corpus", root + "/corpus"},
+      {"dirlink/../kept", root + "/real/kept"},
+      {"dirlink/x.w3g", root + "/dirlink/x.w3g"},
+      {"missing/../corpus", ""},
+      {"/..", "/"},
+      {"/", "/"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::AbsolutePath(c.path), c.expected) << c.path;
 }
 
 TEST(FileMove, ANewTargetGetsTheBytesAndTheSourceGoesUnlessCopied) {

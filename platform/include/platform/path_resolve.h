@@ -24,4 +24,12 @@ std::string ToSlashPath(std::string_view relative);
 // no folder to resolve it against is not found.
 std::string ResolvePathIgnoringCase(const std::string& folder, std::string_view relative);
 
+// The absolute form of `path`, as the kernel names it: a relative path is joined to the working
+// folder; empty and "." components go; each ".." goes up from the folder the path before it
+// names once its links are followed, so "dirlink/../kept" is the "kept" beside the folder
+// dirlink leads to, not the one beside dirlink. Components after the last ".." are kept as they
+// are (a link stays a link, a missing name stays). "" when the working folder cannot be read, the
+// path is empty or holds a zero byte, or a folder before a ".." cannot be resolved.
+std::string AbsolutePath(std::string_view path);
+
 }  // namespace platform
