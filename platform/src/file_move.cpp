@@ -33,16 +33,20 @@ int RemoveOld(const std::string& from, const std::string& to) {
   return error;
 }
 
+// The folder `folder` resolved through every link, "" when it cannot be.
+std::string ResolvedFolder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  return realpath(folder.empty() ? "." : folder.c_str(), resolved) != nullptr ? resolved : "";
+}
+
 // `path` with its folder resolved through every link (the last name kept as it is), "" when the
 // folder cannot be resolved.
 std::string KernelPath(const std::string& path) {
   const std::string absolute = AbsolutePath(path);
   if (absolute.empty()) return {};
   const size_t slash = absolute.rfind('/');
-  const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
-  char resolved[PATH_MAX];
-  if (realpath(folder.c_str(), resolved) == nullptr) return {};
-  std::string kernel = resolved;
+  std::string kernel = ResolvedFolder(slash == 0 ? "/" : absolute.substr(0, slash));
+  if (kernel.empty()) return {};
   if (kernel.back() != '/') kernel += '/';
   return kernel + absolute.substr(slash + 1);
 }
@@ -61,9 +65,9 @@ std::optional<int> MoveRelativeLink(const std::string& from, const std::string& 
   // Both ends as the kernel names them, through every link of their folders: a ".." of the
   // target goes up from where a linked folder leads, and so does each ".." of the new target.
   const std::string file = KernelPath((fs::path(from).parent_path() / leadsTo).string());
-  const std::string folder = KernelPath(fs::path(to).parent_path().string() + "/.");
+  const std::string folder = ResolvedFolder(fs::path(to).parent_path().string());
   if (file.empty() || folder.empty()) return ENOENT;
-  const fs::path relative = fs::path(file).lexically_relative(fs::path(folder).parent_path());
+  const fs::path relative = fs::path(file).lexically_relative(folder);
   if (symlink(relative.c_str(), to.c_str()) != 0) return Failure();
   return RemoveOld(from, to);
 }
