@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/file_status.h"
+#include "services/collecting_prompter.h"
 #include "services/file_finder.h"
 #include "services/file_names.h"
 #include "services/mass_rename.h"
+#include "services/naming_template.h"
 #include "services/prompt.h"
 #include "services/replay_context.h"
 #include "services/replay_sort.h"
@@ -28,21 +30,13 @@ const std::map<std::string, int32_t> kSortKeys = {
 };
 
 // Keeps the program's messages until the command says which file they belong to.
-class CollectingPrompter : public Prompter {
+class MessageKeeper : public CollectingPrompter {
  public:
-  PromptAnswer Ask(const PromptRequest& request) override {
-    messages_.push_back(request.text);
-    return request.defaultAnswer;
-  }
   // Writes the messages kept so far to standard error, as about `path`.
   void Flush(const char* command, const std::string& path) {
-    for (const std::string& message : messages_)
+    for (const std::string& message : Take())
       std::fprintf(stderr, "quorvel-cli %s: %s: %s\n", command, path.c_str(), message.c_str());
-    messages_.clear();
   }
-
- private:
-  std::vector<std::string> messages_;
 };
 
 // Names every folder that cannot be read on standard error.
@@ -66,7 +60,7 @@ class ErrorLabel : public FinderLabel {
 // The main context of a command: the program folder's configuration, the parser library.
 struct Program {
   TQuorvel_Is_Here main;
-  CollectingPrompter prompter;
+  MessageKeeper prompter;
 
   // False (with the message on standard error) when the library cannot be used.
   bool Open(const char* command) {
@@ -126,6 +120,7 @@ std::string SortFailure(const SortResult& result) {
     case SortStatus::Unreadable:
       return "it could not be read as a replay";
     case SortStatus::InPlace:
+      if (result.subfolder) return {};  // already where the criterion puts it
       return "the criterion gives it no subfolder (the replay does not tell, or the parser failed "
              "on it)";
     case SortStatus::RefusedName:
@@ -174,6 +169,11 @@ int RenameReplays(const std::vector<const char*>& arguments) {
   Program program;
   if (!program.Open("rename")) return 3;
   if (nameTemplate) program.main.Property->Quorvel_Template = *nameTemplate;
+  if (!TemplateIsClosed(program.main.Property->Quorvel_Template)) {
+    std::fprintf(stderr, "quorvel-cli rename: the template '%s' has a '{' that is not closed\n",
+                 program.main.Property->Quorvel_Template.c_str());
+    return 2;
+  }
 
   // The replays by folder, each once, in the order of the arguments.
   bool complete = true;
@@ -286,9 +286,11 @@ int SortReplays(const std::vector<const char*>& arguments) {
                if (!failure.empty()) {
                  LeftWhereItWas("sort", result.source, failure);
                  complete = false;
-                 return;
+               } else if (result.status == SortStatus::InPlace) {
+                 std::printf("%s: already in its subfolder\n", result.source.c_str());
+               } else {
+                 std::printf("%s -> %s\n", result.source.c_str(), result.target.c_str());
                }
-               std::printf("%s -> %s\n", result.source.c_str(), result.target.c_str());
              });
   std::fflush(stdout);
   return complete && !label.failed ? 0 : 1;

@@ -4,11 +4,18 @@
 
 #include <string_view>
 
+#include "platform/wildcard.h"
+
 namespace {
 
 constexpr std::string_view kReplaySuffix = ".w3g";
 // Characters that Windows refuses in a file name, besides the control characters.
 constexpr std::string_view kRefusedCharacters = "\\:*?\"<>|";
+
+bool IsRefusedCharacter(char c) {
+  return static_cast<unsigned char>(c) < 0x20 ||
+         kRefusedCharacters.find(c) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -19,12 +26,27 @@ FileNameProblem CheckFileName(std::string_view name) {
     if (c == '/') return FileNameProblem::Slash;
   }
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 ||
-        kRefusedCharacters.find(c) != std::string_view::npos)
-      return FileNameProblem::RefusedCharacter;
+    if (IsRefusedCharacter(c)) return FileNameProblem::RefusedCharacter;
   }
   if (name.size() > kMaxFileNameBytes) return FileNameProblem::TooLong;
   return FileNameProblem::None;
+}
+
+FileNameProblem CheckReplayFileName(std::string_view name) {
+  const FileNameProblem problem = CheckFileName(name);
+  if (problem != FileNameProblem::None) return problem;
+  if (name.front() == '.') return FileNameProblem::Hidden;
+  // The mask the listings take replays by; "?" asks for a name before the suffix.
+  if (!platform::MatchWildcard("?*.w3g", name)) return FileNameProblem::NotReplay;
+  return FileNameProblem::None;
+}
+
+std::string NameSafeText(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (c == '/' || IsRefusedCharacter(c)) c = '-';
+  }
+  return safe;
 }
 
 const char* FileNameProblemText(FileNameProblem problem) {
@@ -42,6 +64,10 @@ const char* FileNameProblemText(FileNameProblem problem) {
              "character)";
     case FileNameProblem::TooLong:
       return "the name is longer than 255 bytes";
+    case FileNameProblem::Hidden:
+      return "the name begins with '.' and would hide the replay";
+    case FileNameProblem::NotReplay:
+      return "the name does not end in '.w3g' after a name of its own";
   }
   return "";
 }

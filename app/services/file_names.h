@@ -15,6 +15,8 @@ enum class FileNameProblem {
   Slash,             // a '/' would put the file into another folder
   RefusedCharacter,  // \ : * ? " < > | or a control character (a line break, a tab, ...)
   TooLong,           // longer than kMaxFileNameBytes: no file system takes it
+  Hidden,            // (a replay's name) begins with '.': the listings no longer show it
+  NotReplay,         // (a replay's name) no name before ".w3g": no listing takes it as a replay
 };
 
 // The longest name of a file that the file systems of Linux take (and Windows: 255 characters).
@@ -25,6 +27,19 @@ FileNameProblem CheckFileName(std::string_view name);
 inline bool IsAcceptableFileName(std::string_view name) {
   return CheckFileName(name) == FileNameProblem::None;
 }
+// What is wrong with `name` as the new name of a replay: CheckFileName's problems, and a name
+// the program would no longer see as a replay: one that begins with '.' (hidden), or one that
+// does not end in ".w3g" (any letter case) after a name of its own.
+FileNameProblem CheckReplayFileName(std::string_view name);
+inline bool IsAcceptableReplayName(std::string_view name) {
+  return CheckReplayFileName(name) == FileNameProblem::None;
+}
+
+// `text` with every character that no name the program makes may hold ('/', '\', ':', the
+// others Windows refuses, control characters) replaced by '-': a date or a duration that goes
+// into a name keeps its shape ("12/13/26" gives "12-13-26").
+std::string NameSafeText(std::string_view text);
+
 // The problem as English words for the command line and the log ("the name has a '/'", ...).
 const char* FileNameProblemText(FileNameProblem problem);
 

@@ -24,11 +24,12 @@ RenameResult RenameRow(const std::string& folder, const MassRenameRow& row,
   result.OldName = row.OldName;
   result.WantedName = row.NewName;
   // The old name comes from the listing: it may not lead out of the folder, but it may hold what
-  // a Linux folder holds (a ':', a line break). The new name must be an acceptable file name.
+  // a Linux folder holds (a ':', a line break). The new name must be an acceptable name of a
+  // replay: one the listings still take.
   result.problem = CheckFileName(row.OldName);
   const bool oldNameInFolder = result.problem == FileNameProblem::None ||
                                result.problem == FileNameProblem::RefusedCharacter;
-  if (oldNameInFolder) result.problem = CheckFileName(row.NewName);
+  if (oldNameInFolder) result.problem = CheckReplayFileName(row.NewName);
   if (result.problem != FileNameProblem::None) {
     result.status = RenameStatus::RefusedName;
     return result;
@@ -50,7 +51,7 @@ RenameResult RenameRow(const std::string& folder, const MassRenameRow& row,
       return result;
     }
     // A number can make the name too long: refused alike in the plan and in the rename.
-    result.problem = CheckFileName(result.FinalName);
+    result.problem = CheckReplayFileName(result.FinalName);
     if (result.problem != FileNameProblem::None) {
       result.status = RenameStatus::RefusedName;
       return result;
@@ -87,14 +88,25 @@ std::string AdvanceSpinner(const std::string& label) {
 
 MassRename::MassRename(TQuorvel_Is_Here& main) : main_(main) {}
 
-void MassRename::Start(const std::string& folder) {
+bool MassRename::Start(const std::string& folder) {
   ReleaseResult(main_);
-  LogPrintf(main_.Log, "Mass Rename: GetFileList...\n");
   folder_ = folder;
   rows_.clear();
   skipped_.clear();
   canRename_ = false;
   stop_ = false;
+  templateError_ = !TemplateIsClosed(Template());
+  if (templateError_) {
+    LogPrintf(main_.Log, "Mass Rename: the template has an unclosed '{'\n");
+    return false;
+  }
+  LogPrintf(main_.Log, "Mass Rename: GetFileList...\n");
+  return true;
+}
+
+const std::string& MassRename::Template() const {
+  static const std::string none;
+  return main_.Property != nullptr ? main_.Property->Quorvel_Template : none;
 }
 
 void MassRename::ListOne(TQuorvel_Is_Here& context, const std::string& name,
@@ -114,9 +126,7 @@ void MassRename::ListOne(TQuorvel_Is_Here& context, const std::string& name,
     skipped_.push_back({name, SkippedReplay::Reason::ParseFailed, error});
     return;
   }
-  const std::string nameTemplate =
-      main_.Property != nullptr ? main_.Property->Quorvel_Template : std::string();
-  rows_.push_back({name, FileNameFromTemplate(context, nameTemplate, calendar)});
+  rows_.push_back({name, FileNameFromTemplate(context, Template(), calendar)});
 }
 
 void MassRename::Finish() {
@@ -126,7 +136,7 @@ void MassRename::Finish() {
 
 void MassRename::List(const std::string& folder, FinderLabel& label, const Progress& progress,
                       const Calendar& calendar) {
-  Start(folder);
+  if (!Start(folder)) return;
   const std::vector<FileRecord> files = FindFiles(folder, kReplayMask, label, false);
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main_);
   for (const FileRecord& file : files) {
@@ -140,7 +150,7 @@ void MassRename::List(const std::string& folder, FinderLabel& label, const Progr
 
 void MassRename::ListFiles(const std::string& folder, const std::vector<std::string>& names,
                            const Progress& progress, const Calendar& calendar) {
-  Start(folder);
+  if (!Start(folder)) return;
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main_);
   for (const std::string& name : names) {
     if (stop_) break;

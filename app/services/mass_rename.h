@@ -14,8 +14,8 @@
 //
 // Every rename refuses to replace an existing file: two replays that want one name become
 // name.w3g and name1.w3g, and a file that appears under the chosen name meanwhile is never
-// overwritten. A new name that is no acceptable file name (file_names.h) leaves the replay
-// where it was.
+// overwritten. A new name that is no acceptable name of a replay (file_names.h) leaves the
+// replay where it was. A template with an unclosed "{" lists nothing (TemplateError).
 
 // One row of the list: the replay's name in the folder and the name it is to get.
 struct MassRenameRow {
@@ -39,7 +39,8 @@ enum class RenameStatus {
   Planned,        // (Plan) would be renamed to FinalName
   Unchanged,      // the file already has the wanted name (or its numbered form, name1.w3g)
   SourceMissing,  // no file of the old name in the folder (any more)
-  RefusedName,    // the new (or old) name is no acceptable file name, see problem
+  RefusedName,    // the new name is no acceptable replay name (or the old one leaves the
+                  // folder), see problem
   Failed,         // the system refused the rename, see error
 };
 
@@ -87,6 +88,8 @@ class MassRename {
   const std::vector<SkippedReplay>& Skipped() const { return skipped_; }
   // "Переименовать" is possible: after a listing, until the rename.
   bool CanRename() const { return canRename_; }
+  // The last listing listed nothing because the configured template has an unclosed "{".
+  bool TemplateError() const { return templateError_; }
 
   // What Rename would do now, row by row, with the folder as it is: the same names, numbers and
   // refusals, nothing renamed.
@@ -96,7 +99,9 @@ class MassRename {
   std::vector<RenameResult> Rename();
 
  private:
-  void Start(const std::string& folder);
+  // Empties the list for `folder`; false when the template forbids a listing.
+  bool Start(const std::string& folder);
+  const std::string& Template() const;
   void ListOne(TQuorvel_Is_Here& context, const std::string& name, const Calendar& calendar);
   void Finish();
 
@@ -106,4 +111,5 @@ class MassRename {
   std::vector<SkippedReplay> skipped_;
   bool canRename_ = false;
   bool stop_ = false;
+  bool templateError_ = false;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "file_names.h"
 #include "gamedata/replay_format.h"
 #include "translation.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<TokenMenuItem, 14> kTokenMenu = {{
 }};
 
 std::string Expand(const TQuorvel_Is_Here& context, const std::string& input,
-                   const Calendar& calendar) {
+                   const Calendar& calendar, TemplateUse use) {
   std::string output;
   std::string token;
   bool inside = false;
@@ -41,7 +42,7 @@ std::string Expand(const TQuorvel_Is_Here& context, const std::string& input,
       token.clear();
     } else if (c == '}') {
       inside = false;
-      output += TokenValue(context, token, calendar);
+      output += TokenValue(context, token, calendar, use);
     } else if (inside) {
       token += c;
     } else {
@@ -68,16 +69,32 @@ std::string TwoDigits(int value) {
 
 std::string FileNameFromTemplate(const TQuorvel_Is_Here& context, const std::string& nameTemplate,
                                  const Calendar& calendar) {
-  return Expand(context, nameTemplate + kReplayFileSuffix, calendar);
+  return Expand(context, nameTemplate + kReplayFileSuffix, calendar, TemplateUse::FileName);
 }
 
 std::string TextFromTemplate(const TQuorvel_Is_Here& context, const std::string& text,
                              const Calendar& calendar) {
-  return Expand(context, text, calendar);
+  return Expand(context, text, calendar, TemplateUse::Text);
+}
+
+bool TemplateIsClosed(const std::string& text) {
+  bool inside = false;
+  for (const char c : text) {
+    if (c == '{') {
+      if (inside) return false;
+      inside = true;
+    } else if (c == '}') {
+      inside = false;
+    }
+  }
+  return !inside;
 }
 
 std::string TokenValue(const TQuorvel_Is_Here& context, const std::string& token,
-                       const Calendar& calendar) {
+                       const Calendar& calendar, TemplateUse use) {
+  const auto formatted = [use](std::string value) {
+    return use == TemplateUse::FileName ? NameSafeText(value) : value;
+  };
   if (token == "Version") return context.VersionText;
   if (token == kLineBreakToken) return kLineBreak;
   if (token == "FileName") return context.ReplayPath;
@@ -85,12 +102,12 @@ std::string TokenValue(const TQuorvel_Is_Here& context, const std::string& token
   if (token == "GameName") return ResultText(context, &GeneralInfo::GameName);
   if (token == "Type") return context.GameTypeText;
   if (token == "Creater") return ResultText(context, &GeneralInfo::GameCreatorName);
-  if (token == "TimeOfGame") return context.DurationText;
+  if (token == "TimeOfGame") return formatted(context.DurationText);
   if (token == "NumOfPlayer") {
     if (!context.IsParsed || context.Info == nullptr) return {};
     return std::to_string(context.Info->PlayerCount);
   }
-  if (token == "Date") return calendar.ShortDate(calendar.Today());
+  if (token == "Date") return formatted(calendar.ShortDate(calendar.Today()));
   if (token == "Day" || token == "Month" || token == "Year" || token == "YearShort") {
     const CalendarDate today = calendar.Today();
     if (token == "Day") return TwoDigits(today.day);

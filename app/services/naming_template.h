@@ -15,8 +15,14 @@
 // appends the value of the token collected last, everything else is copied (or collected inside
 // a token). So an unclosed "{" swallows the rest of the input, and a "}" without a "{" appends
 // the last token's value again ("{}" at the start). A token without a meaning stays as it is,
-// braces included. No character of a value is changed: a name whose value holds a character
-// that no file name may hold is refused when the file is renamed (file_names.h).
+// braces included. An unclosed "{" is an error of the template (TemplateIsClosed), which every
+// rename tells before it renames anything.
+//
+// In a file name the values that the program formats, the date (the system's short date holds
+// '/' in many languages) and the game's duration ("0:25:13"), have every character that no
+// name may hold replaced by '-' (NameSafeText). No other value is changed: a name whose value
+// holds such a character (a player's, a map's) is refused when the file is renamed
+// (file_names.h). Texts (reports) keep every value as it is.
 
 // The suffix that file-name mode puts after the template before expanding it.
 inline constexpr char kReplayFileSuffix[] = ".w3g";
@@ -32,12 +38,23 @@ std::string FileNameFromTemplate(const TQuorvel_Is_Here& context, const std::str
 std::string TextFromTemplate(const TQuorvel_Is_Here& context, const std::string& text,
                              const Calendar& calendar = Calendar::Program());
 
+// Whether every "{" of `text` is closed by a "}" before the next "{" or the end: "x{Map" and
+// "{Map{Date}" are not.
+bool TemplateIsClosed(const std::string& text);
+
+// Where an expansion goes.
+enum class TemplateUse {
+  Text,      // a text: values as they are
+  FileName,  // a file name: the date and the duration made fit for a name
+};
+
 // The value of one token (the text between the braces): Version, #BR#, FileName, Map, GameName,
 // Type, Creater, TimeOfGame, NumOfPlayer, Date, Day, Month, Year, YearShort, Players; any other
 // token gives itself in braces. The tokens read from the result (Map, GameName, Creater,
 // NumOfPlayer) are empty while the context holds none.
 std::string TokenValue(const TQuorvel_Is_Here& context, const std::string& token,
-                       const Calendar& calendar = Calendar::Program());
+                       const Calendar& calendar = Calendar::Program(),
+                       TemplateUse use = TemplateUse::Text);
 
 // The players of every team but the observers', team by team in ascending order: the stored
 // entries of a team joined by the configured Quorvel_TagPlayersTeamR, the teams by

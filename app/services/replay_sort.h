@@ -23,8 +23,8 @@
 // The criteria, stored as numbers in Quorvel_TypeSort and w3gCleanerTypesort.
 enum SortCriterion : int32_t {
   kSortNone = 0,         // straight into the sort folder
-  kSortFileDate = 1,     // the file's last-write date (short date format)
-  kSortToday = 2,        // today (short date format)
+  kSortFileDate = 1,     // the file's last-write date (short date format, fit for a name)
+  kSortToday = 2,        // today (short date format, fit for a name)
   kSortPlayerCount = 3,  // "NumPlayers 2", "Не определено" for none
   kSortFirstRace = 4,    // whole race name of the first player
   kSortSecondRace = 5,   // whole race name of the second player
@@ -121,6 +121,6 @@ std::vector<SortResult> SortFolder(TQuorvel_Is_Here& context, const std::string&
                                    const Calendar& calendar = Calendar::Program());
 
 // The folder sort of the toolbar: a private context of `main` set to `criterion`, then the
-// SortFolder above.
+// SortFolder above. Nobody is asked anything while it runs: the results say what stayed and why.
 std::vector<SortResult> SortFolder(const TQuorvel_Is_Here& main, const std::string& folder,
                                    int32_t criterion, FinderLabel& label);

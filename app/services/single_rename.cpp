@@ -22,7 +22,7 @@ SingleRename::Status SingleRename::Accept() {
   const std::string source = path_;
   path_.clear();
   if (source.empty() || !PathExists(source)) return Status::NoFile;
-  problem_ = CheckFileName(newName_);
+  problem_ = CheckReplayFileName(newName_);
   if (problem_ != FileNameProblem::None) return Status::RefusedName;
   const PathParts parts = SplitPath(source);
   if (parts.name == newName_) return Status::Unchanged;

@@ -9,7 +9,7 @@
 // The rename panel of the file list ("Переименовать"): a template field, the new name it gives,
 // and the file it renames. "Принять" renames the file to the new name as it stands in the field,
 // in the file's own folder; it never replaces an existing file and refuses a name that is no
-// acceptable file name (file_names.h), leaving the file where it was.
+// acceptable name of a replay (file_names.h), leaving the file where it was.
 class SingleRename {
  public:
   enum class Status {

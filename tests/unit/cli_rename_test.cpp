@@ -239,6 +239,47 @@ TEST(CliSort, AnExistingTargetLeavesTheReplayInPlace) {
   EXPECT_EQ(ReadFile(folder + "/a.w3g"), testsupport::SampleReplay());
 }
 
+// A folder sorted before: each replay is where the criterion puts it, which is no failure.
+TEST(CliSort, AReplayAlreadyInItsSubfolderIsToldSoAndIsNoFailure) {
+  TempDir dir;
+  const std::string folder = dir.File("s");
+  fs::create_directories(folder + "/1.26");
+  dir.Write("s/1.26/a.w3g", testsupport::SampleReplay());
+  for (const bool apply : {false, true}) {
+    std::vector<std::string> arguments = {"sort", "--by", "version",
+                                          "--to", folder, folder + "/1.26"};
+    if (apply) arguments.insert(arguments.begin() + 1, "--apply");
+    const CliRun run = RunCli(dir, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, folder + "/1.26/a.w3g: already in its subfolder\n");
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(ReadFile(folder + "/1.26/a.w3g"), testsupport::SampleReplay());
+}
+
+// The short date of English holds '/': the default template and the date sort still work.
+TEST(CliRenameAndSort, UnderAnEnglishLocaleTheDefaultNamesAndDateFoldersAreMade) {
+  TempDir dir;
+  const std::string folder = dir.File("replays");
+  fs::create_directories(folder);
+  dir.Write("replays/a.w3g", testsupport::SampleReplay());
+  const testsupport::ScopedEnv all("LC_ALL", "en_US.UTF-8");
+  const testsupport::ScopedEnv lang("LANG", "en_US.UTF-8");
+  const CliRun renamed = RunCli(dir, {"rename", "--apply", folder});
+  EXPECT_EQ(renamed.status, 0) << renamed.err;
+  const auto moves = Moves(renamed.out);
+  ASSERT_EQ(moves.size(), 1u) << renamed.err;
+  EXPECT_EQ(moves[0].second.rfind(folder + "/[", 0), 0u) << moves[0].second;
+  EXPECT_TRUE(fs::is_regular_file(moves[0].second));
+
+  const CliRun sorted = RunCli(dir, {"sort", "--by", "date", "--apply", folder});
+  EXPECT_EQ(sorted.status, 0) << sorted.err;
+  const auto sortMoves = Moves(sorted.out);
+  ASSERT_EQ(sortMoves.size(), 1u) << sorted.err;
+  EXPECT_TRUE(fs::is_regular_file(sortMoves[0].second));
+  EXPECT_EQ(fs::path(sortMoves[0].second).parent_path().parent_path(), folder);
+}
+
 TEST(CliRenameAndSort, AWrongCommandLineGivesStatus2) {
   TempDir dir;
   const std::vector<std::vector<std::string>> cases = {
@@ -251,6 +292,7 @@ TEST(CliRenameAndSort, AWrongCommandLineGivesStatus2) {
       {"sort", "--by", "map"},
       {"sort", "--by", "map", dir.path(), dir.path()},
       {"sort", "--by", "map", "--to", dir.File("missing"), dir.path()},
+      {"rename", "--template", "x{Map", dir.path()},  // an unclosed brace
   };
   for (const auto& arguments : cases) {
     const CliRun run = RunCli(dir, arguments);

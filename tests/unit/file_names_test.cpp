@@ -55,6 +55,32 @@ TEST(FileNames, TheCheckOfAMadeName) {
   }
 }
 
+// A replay's new name must be one the listings still take: visible and ending in ".w3g".
+TEST(FileNames, TheCheckOfAReplayName) {
+  const struct {
+    std::string name;
+    FileNameProblem problem;
+  } cases[] = {
+      {"a.w3g", FileNameProblem::None},         {"A.W3G", FileNameProblem::None},
+      {"...w3g", FileNameProblem::Hidden},      {".w3g", FileNameProblem::Hidden},
+      {".hidden.w3g", FileNameProblem::Hidden}, {"x", FileNameProblem::NotReplay},
+      {"x1", FileNameProblem::NotReplay},       {"x.w3g.txt", FileNameProblem::NotReplay},
+      {"w3g", FileNameProblem::NotReplay},      {"", FileNameProblem::Empty},
+      {"a/b.w3g", FileNameProblem::Slash},      {"a:b.w3g", FileNameProblem::RefusedCharacter},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckReplayFileName(c.name), c.problem) << c.name;
+    EXPECT_EQ(IsAcceptableReplayName(c.name), c.problem == FileNameProblem::None) << c.name;
+  }
+}
+
+TEST(FileNames, TextsMadeFitForANameKeepTheirShape) {
+  EXPECT_EQ(NameSafeText("12/13/26"), "12-13-26");
+  EXPECT_EQ(NameSafeText("1:02:05"), "1-02-05");
+  EXPECT_EQ(NameSafeText("a\\b*c?d\"e<f>g|h\ti"), "a-b-c-d-e-f-g-h-i");
+  EXPECT_EQ(NameSafeText("05.03.2026 Ж"), "05.03.2026 Ж");
+}
+
 TEST(FileNames, UniqueNamesCountOnBeforeTheSuffix) {
   std::set<std::string> taken;
   const auto exists = [&](const std::string& path) { return taken.count(path) > 0; };

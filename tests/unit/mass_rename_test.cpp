@@ -228,9 +228,10 @@ TEST_F(MassRenameTest, ANameThatWouldLeaveTheFolderLeavesTheReplayInPlace) {
   } cases[] = {
       {"{GameName}", "../up", "../up.w3g", FileNameProblem::Slash},
       {"{GameName}", "a/b", "a/b.w3g", FileNameProblem::Slash},
-      {"{GameName}{", "..", "..", FileNameProblem::DotName},  // "{" swallows the suffix
-      {"{TimeOfGame}", "x", "0:0:0.w3g", FileNameProblem::RefusedCharacter},
       {"a{#BR#}b", "x", "a\r\nb.w3g", FileNameProblem::RefusedCharacter},
+      // Names the listings would no longer take as replays.
+      {"{GameName}", "..", "...w3g", FileNameProblem::Hidden},
+      {"", "x", ".w3g", FileNameProblem::Hidden},
   };
   for (const auto& c : cases) {
     testsupport::GameBuilder game = Duel("A", "B");
@@ -252,16 +253,44 @@ TEST_F(MassRenameTest, ANameThatWouldLeaveTheFolderLeavesTheReplayInPlace) {
   }
 }
 
+// A template with an unclosed "{" would swallow the suffix: nothing is listed, so nothing can be
+// renamed, and the page says why.
+TEST_F(MassRenameTest, ATemplateWithAnUnclosedBraceListsNothing) {
+  const std::string path = WriteGame("replays/game.w3g", Duel("A", "B"));
+  for (const char* nameTemplate : {"x{Map", "{Players}{"}) {
+    main_.Property->Quorvel_Template = nameTemplate;
+    MassRename rename(main_);
+    rename.ListFiles(folder_, {"game.w3g"});
+    EXPECT_TRUE(rename.TemplateError()) << nameTemplate;
+    EXPECT_TRUE(rename.Rows().empty()) << nameTemplate;
+    EXPECT_FALSE(rename.CanRename()) << nameTemplate;
+    rename.List(folder_, label_);
+    EXPECT_TRUE(rename.TemplateError()) << nameTemplate;
+    EXPECT_TRUE(rename.Rename().empty()) << nameTemplate;
+    EXPECT_EQ(FilesOf(folder_).size(), 1u);
+    EXPECT_TRUE(fs::exists(path));
+  }
+  main_.Property->Quorvel_Template = "{Players}";
+  MassRename rename(main_);
+  rename.ListFiles(folder_, {"game.w3g"});
+  EXPECT_FALSE(rename.TemplateError());
+  EXPECT_EQ(rename.Rows().size(), 1u);
+}
+
 TEST_F(MassRenameTest, NamesTheUserChangedAreCheckedAsWell) {
   WriteGame("replays/a.w3g", Duel("A", "B"));
   WriteGame("replays/b.w3g", Duel("C", "D"));
+  WriteGame("replays/c.w3g", Duel("E", "F"));
   MassRename rename(main_);
-  rename.ListFiles(folder_, {"a.w3g", "b.w3g"});
+  rename.ListFiles(folder_, {"a.w3g", "b.w3g", "c.w3g"});
   rename.Rows()[0].NewName = "../out.w3g";
   rename.Rows()[1].NewName = "typed.w3g";
+  rename.Rows()[2].NewName = "no suffix";
   const auto done = Outcome(rename.Rename());
   EXPECT_EQ(std::get<2>(done[0]), RenameStatus::RefusedName);
   EXPECT_EQ(std::get<2>(done[1]), RenameStatus::Renamed);
+  EXPECT_EQ(std::get<2>(done[2]), RenameStatus::RefusedName);
+  EXPECT_TRUE(fs::exists(dir_.File("replays/c.w3g")));
   EXPECT_TRUE(fs::exists(dir_.File("replays/a.w3g")));
   EXPECT_TRUE(fs::exists(dir_.File("replays/typed.w3g")));
   EXPECT_FALSE(fs::exists(dir_.File("out.w3g")));
@@ -318,9 +347,9 @@ TEST_F(SingleRenameTest, TheTemplateGivesTheNameAndTheNameIsTakenAsTyped) {
   panel_.TemplateText() = "{Version}_{Players}";
   panel_.ApplyTemplate(main_);
   EXPECT_EQ(panel_.NewName(), "1.22_A (Orc)-vs-B (Hum).w3g");
-  panel_.NewName() = "typed without suffix";
+  panel_.NewName() = "typed name.w3g";
   EXPECT_EQ(panel_.Accept(), SingleRename::Status::Renamed);
-  EXPECT_EQ(ReadFile(dir_.File("replays/typed without suffix")), bytes_);
+  EXPECT_EQ(ReadFile(dir_.File("replays/typed name.w3g")), bytes_);
   EXPECT_FALSE(fs::exists(path_));
   EXPECT_EQ(panel_.Path(), "");  // the panel is hidden
 }
@@ -343,6 +372,9 @@ TEST_F(SingleRenameTest, ATypedNameStaysInTheFolder) {
       {"..", FileNameProblem::DotName},
       {"", FileNameProblem::Empty},
       {"a:b.w3g", FileNameProblem::RefusedCharacter},
+      // Names no listing of the program would show as a replay.
+      {"typed without suffix", FileNameProblem::NotReplay},
+      {".w3g", FileNameProblem::Hidden},
   };
   for (const auto& c : cases) {
     panel_.Open(main_, dir_.File("replays"), "game.w3g");

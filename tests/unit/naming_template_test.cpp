@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "services/replay_sort.h"
+#include "services/single_rename.h"
 #include "support/services_fixture.h"
 
 namespace {
@@ -35,19 +39,51 @@ TEST_F(NamingTemplateTest, TheDefaultTemplateOnAFixedDayAndDateFormat) {
             "[05.03.2026]A (Orc)-vs-B (Hum)_(2)EchoIsles[1.22].w3g");
 }
 
+// The short date of many languages holds a '/' (or another character no name may hold): in a
+// name each becomes '-', in a text the date stays as the language writes it.
 TEST_F(NamingTemplateTest, TheDateIsWrittenInTheShortFormatOfTheLocale) {
   OpenEchoIsles();
   const struct {
     const char* locale;
-    const char* expected;
+    const char* name;
+    const char* text;
   } cases[] = {
-      {"ru_RU", "05.03.2026.w3g"},
-      {"de_DE", "05.03.26.w3g"},
-      {"en_US", "3/5/26.w3g"},  // a '/' that the rename then refuses
+      {"ru_RU", "05.03.2026.w3g", "05.03.2026"}, {"de_DE", "05.03.26.w3g", "05.03.26"},
+      {"en_US", "3-5-26.w3g", "3/5/26"},         {"en_GB", "05-03-2026.w3g", "05/03/2026"},
+      {"fr_FR", "05-03-2026.w3g", "05/03/2026"}, {"ja_JP", "2026-03-05.w3g", "2026/03/05"},
+      {"zh_CN", "2026-3-5.w3g", "2026/3/5"},
   };
   for (const auto& c : cases) {
     const Calendar calendar = Calendar::ForLocale([] { return FixedDay(); }, c.locale);
-    EXPECT_EQ(FileNameFromTemplate(main_, "{Date}", calendar), c.expected) << c.locale;
+    EXPECT_EQ(FileNameFromTemplate(main_, "{Date}", calendar), c.name) << c.locale;
+    EXPECT_EQ(TextFromTemplate(main_, "{Date}", calendar), c.text) << c.locale;
+  }
+}
+
+// In every language the default template names a replay that the rename takes, and the sorts by
+// date make their folders.
+TEST_F(NamingTemplateTest, InEveryLocaleTheDefaultNameRenamesAndTheDateSortsMakeAFolder) {
+  for (const char* locale : {"en_US", "en_GB", "fr_FR", "de_DE", "ru_RU", "ja_JP", "zh_CN"}) {
+    SCOPED_TRACE(locale);
+    const Calendar calendar = Calendar::ForLocale([] { return FixedDay(); }, locale);
+    const std::string folder = Folder(locale);
+    const std::string replay = WriteGame(std::string(locale) + "/game.w3g",
+                                         GameOf({{"A", 0, 0x02}, {"B", 1, 0x01}}), HeaderOf(22));
+    ASSERT_TRUE(QuickOpen(main_, replay));
+    SingleRename rename;
+    rename.Open(main_, folder, "game.w3g", calendar);
+    ASSERT_EQ(rename.Accept(), SingleRename::Status::Renamed) << rename.NewName();
+    const std::string renamed = folder + "/" + rename.NewName();
+    EXPECT_TRUE(std::filesystem::is_regular_file(renamed)) << renamed;
+
+    for (const int32_t criterion : {kSortToday, kSortFileDate}) {
+      const SortResult sorted =
+          SortFile(main_, folder, rename.NewName(), criterion, SortMode::Move, calendar);
+      ASSERT_EQ(sorted.status, SortStatus::Moved) << criterion;
+      EXPECT_TRUE(std::filesystem::is_regular_file(sorted.target)) << sorted.target;
+      // Back for the next criterion.
+      ASSERT_EQ(std::rename(sorted.target.c_str(), renamed.c_str()), 0);
+    }
   }
 }
 
@@ -60,7 +96,7 @@ TEST_F(NamingTemplateTest, EveryTokenAndTheScanOfTheBraces) {
   } cases[] = {
       {"{Day}-{Month}-{YearShort}", "05-03-26.w3g", "05-03-26"},
       {"{Year}", "2026.w3g", "2026"},
-      {"{Version} {Type} {TimeOfGame} {NumOfPlayer}", "1.22 Custom 1:2:5 2.w3g",
+      {"{Version} {Type} {TimeOfGame} {NumOfPlayer}", "1.22 Custom 1-2-5 2.w3g",
        "1.22 Custom 1:2:5 2"},
       {"{GameName}/{Creater}", "Friday game/Maker.w3g", "Friday game/Maker"},
       {"{Players}", "A (Orc)-vs-B (Hum).w3g", "A (Orc)-vs-B (Hum)"},
@@ -79,6 +115,24 @@ TEST_F(NamingTemplateTest, EveryTokenAndTheScanOfTheBraces) {
     EXPECT_EQ(TextFromTemplate(main_, c.input), c.text) << c.input;
   }
   EXPECT_EQ(TextFromTemplate(main_, "{FileName}"), path_);
+}
+
+TEST(NamingTemplateBraces, AnUnclosedBraceIsAnErrorOfTheTemplate) {
+  const struct {
+    const char* text;
+    bool closed;
+  } cases[] = {
+      {"[{Date}]{Players}_{Map}[{Version}]", true},
+      {"", true},
+      {"plain", true},
+      {"}x", true},
+      {"{Map}}", true},
+      {"x{Map", false},
+      {"{", false},
+      {"{Ver{Map}", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TemplateIsClosed(c.text), c.closed) << c.text;
 }
 
 TEST_F(NamingTemplateTest, WithoutAResultTheTokensOfTheResultAreEmpty) {
