@@ -1,16 +1,48 @@
 #include "replay_autosave.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
-#include "file_names.h"
+#include "collecting_prompter.h"
 #include "naming_template.h"
 #include "platform/directory.h"
 #include "platform/file_move.h"
 #include "platform/path_resolve.h"
 #include "program_log.h"
 
-ReplayAutosave::ReplayAutosave(const Calendar& calendar) : calendar_(calendar) {}
+namespace {
+
+bool SortLeftItUnsorted(const std::optional<SortResult>& sort) {
+  if (!sort) return false;
+  switch (sort->status) {
+    case SortStatus::Moved:
+    case SortStatus::Planned:
+    case SortStatus::InPlace:  // where the criterion puts it, or it has nothing to say
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool AutosaveNeedsTelling(const AutosaveResult& result) {
+  switch (result.status) {
+    case AutosaveStatus::Unreadable:
+    case AutosaveStatus::TemplateError:
+    case AutosaveStatus::RefusedName:
+    case AutosaveStatus::NotRenamed:
+      return true;
+    case AutosaveStatus::Saved:
+      return SortLeftItUnsorted(result.sort);
+    default:
+      return false;
+  }
+}
+
+ReplayAutosave::ReplayAutosave(const Calendar& calendar, LookFunction look)
+    : calendar_(calendar), look_(look ? std::move(look) : LookFunction(LookAtFile)) {}
 
 std::string FindLastReplay(const std::string& warcraftFolder) {
   if (warcraftFolder.empty() || warcraftFolder.front() != '/') return {};
@@ -20,23 +52,44 @@ std::string FindLastReplay(const std::string& warcraftFolder) {
       folder, std::string(kGameReplayFolderName) + "/" + kLastReplayName);
 }
 
-std::optional<ReplayAutosave::Seen> ReplayAutosave::Look(const std::string& path) {
+std::optional<FileLook> LookAtFile(const std::string& path) {
   const PathParts parts = SplitPath(path);
   std::vector<platform::FoundItem> items;
   platform::FindItems(parts.folder, parts.name, items);
   for (const platform::FoundItem& item : items) {
-    if (item.name == parts.name) {
-      return Seen{path, item.size, item.writeTime, item.changeTime};
-    }
+    if (item.name == parts.name) return FileLook{item.size, item.writeTime, item.changeTime};
   }
   return std::nullopt;
 }
 
+ReplayAutosave::Seen ReplayAutosave::LookAt(const TQuorvel_Is_Here& main,
+                                            const std::string& path) const {
+  return Seen{path, look_(path),
+              main.Property != nullptr ? main.Property->Quorvel_Template : std::string()};
+}
+
 AutosaveResult ReplayAutosave::Tick(TQuorvel_Is_Here& main) {
+  AutosaveResult result;
   if (main.Busy) {
-    AutosaveResult result;
     result.status = AutosaveStatus::Busy;
     return result;
+  }
+  if (main.Property != nullptr && main.Property->AutoSave) {
+    // The game may still be writing the file: it is taken once it has stayed the same.
+    const std::string source = FindLastReplay(main.Property->WarcraftFolder);
+    if (source.empty()) {
+      settling_.reset();
+    } else if (const Seen seen = LookAt(main, source); seen != settling_) {
+      settling_ = seen;
+      steadyTicks_ = 0;
+    } else {
+      ++steadyTicks_;
+    }
+    if (settling_ && steadyTicks_ < kSettleTicks) {
+      result.status = AutosaveStatus::Settling;
+      result.source = source;
+      return result;
+    }
   }
   return Run(main, main.Property != nullptr ? main.Property->Quorvel_TypeSort : 0);
 }
@@ -49,39 +102,48 @@ AutosaveResult ReplayAutosave::Run(TQuorvel_Is_Here& main, int32_t criterion) {
     result.status = AutosaveStatus::NoReplay;
     return result;
   }
-  const std::optional<Seen> seen = Look(result.source);
-  if (refused_ && seen == refused_) {
+  const Seen seen = LookAt(main, result.source);
+  if (failed_ == seen) {
     result.status = AutosaveStatus::SeenBefore;
     return result;
   }
-  refused_.reset();
+  failed_.reset();
 
   LogPrintf(main.Log, "AutoSave: Start...\n");
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main);
-  if (!QuickOpen(*context, result.source)) {
-    refused_ = seen;
-    result.status = AutosaveStatus::Unreadable;
-    return result;
-  }
+  // Nobody is asked anything from a timer: what the open or the sort would say is kept.
+  CollectingPrompter messages;
+  context->Prompts = &messages;
   const PathParts source = SplitPath(result.source);
-  const std::string name =
-      FileNameFromTemplate(*context, context->Property->Quorvel_Template, calendar_);
-  if (!IsAcceptableFileName(name)) {
-    result.status = AutosaveStatus::RefusedName;
+  if (!TemplateIsClosed(context->Property->Quorvel_Template)) {
+    result.status = AutosaveStatus::TemplateError;
+  } else if (!QuickOpen(*context, result.source)) {
+    result.status = AutosaveStatus::Unreadable;
   } else {
-    result.saved = UniqueName(JoinPath(source.folder, name));
-    result.error = platform::RenameNoReplace(result.source, result.saved);
-    if (result.error == 0) {
-      result.status = AutosaveStatus::Saved;
-      const PathParts saved = SplitPath(result.saved);
-      result.sort =
-          SortFile(*context, saved.folder, saved.name, criterion, SortMode::Move, calendar_);
+    result.name = FileNameFromTemplate(*context, context->Property->Quorvel_Template, calendar_);
+    result.problem = CheckReplayFileName(result.name);
+    if (result.problem != FileNameProblem::None) {
+      result.status = AutosaveStatus::RefusedName;
     } else {
-      result.status = AutosaveStatus::NotRenamed;
-      result.saved.clear();
+      result.saved = UniqueName(JoinPath(source.folder, result.name));
+      result.error = platform::RenameNoReplace(result.source, result.saved);
+      if (result.error == 0) {
+        result.status = AutosaveStatus::Saved;
+        const PathParts saved = SplitPath(result.saved);
+        result.sort =
+            SortFile(*context, saved.folder, saved.name, criterion, SortMode::Move, calendar_);
+      } else {
+        result.status = AutosaveStatus::NotRenamed;
+        result.saved.clear();
+      }
     }
+    ReleaseResult(*context);
   }
-  ReleaseResult(*context);
+  result.messages = messages.Take();
+  if (result.status != AutosaveStatus::Saved) {
+    failed_ = seen;
+    LogPrintf(main.Log, "AutoSave: %s is not saved\n", result.source.c_str());
+  }
   LogPrintf(main.Log, "AutoSave: done\n");
   return result;
 }

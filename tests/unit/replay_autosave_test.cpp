@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "gamedata/log.h"
 #include "platform/registry.h"
@@ -49,6 +50,15 @@ class ReplayAutosaveTest : public testsupport::ServicesTest {
   std::string Replays(const std::string& name = "") const {
     return dir_.File("Warcraft III/replay" + (name.empty() ? "" : "/" + name));
   }
+  // The ticks of a file that has stopped changing: the first that does more than wait.
+  AutosaveResult Tick() {
+    AutosaveResult result;
+    for (int tick = 0; tick <= kSettleTicks; ++tick) {
+      result = autosave_.Tick(main_);
+      if (result.status != AutosaveStatus::Settling) break;
+    }
+    return result;
+  }
 
   ReplayAutosave autosave_;
 };
@@ -88,7 +98,7 @@ TEST_F(ReplayAutosaveTest, LastReplayIsRenamedAfterTheTemplateWhateverTheLetterC
   main_.Log = &log;
   const std::string last = PlayGame(OneVersusOne(), "REPLAY/lastreplay.W3G");
   const Bytes bytes = ReadFile(last);
-  const AutosaveResult result = autosave_.Tick(main_);
+  const AutosaveResult result = Tick();
   ASSERT_EQ(result.status, AutosaveStatus::Saved);
   EXPECT_EQ(result.source, last);
   EXPECT_EQ(result.saved, dir_.File("Warcraft III/REPLAY/") + kSavedName);
@@ -106,12 +116,12 @@ TEST_F(ReplayAutosaveTest, TwoGamesOfOneNameInTheReplayFolderBecomeNameAndName1)
   UseIni("Quorvel_TypeSort=0\n");
   main_.Property->AutoSave = true;
   PlayGame();
-  ASSERT_EQ(autosave_.Tick(main_).status, AutosaveStatus::Saved);
+  ASSERT_EQ(Tick().status, AutosaveStatus::Saved);
   const Bytes first = ReadFile(Replays(kSavedName));
   testsupport::GameBuilder second = OneVersusOne();
   second.gameName = "Second";
   const Bytes secondBytes = ReadFile(PlayGame(second));
-  const AutosaveResult result = autosave_.Tick(main_);
+  const AutosaveResult result = Tick();
   ASSERT_EQ(result.status, AutosaveStatus::Saved);
   EXPECT_EQ(result.saved, Replays("A (Orc)-vs-B (Hum)_(2)EchoIsles1.w3g"));
   EXPECT_EQ(ReadFile(Replays(kSavedName)), first);
@@ -124,7 +134,7 @@ TEST_F(ReplayAutosaveTest, ASecondGameWhoseSortTargetIsTakenStaysInTheReplayFold
   UseIni("Quorvel_TypeSort=9\n");
   main_.Property->AutoSave = true;
   PlayGame();
-  const AutosaveResult first = autosave_.Tick(main_);
+  const AutosaveResult first = Tick();
   ASSERT_EQ(first.status, AutosaveStatus::Saved);
   ASSERT_TRUE(first.sort);
   EXPECT_EQ(first.sort->status, SortStatus::Moved);
@@ -134,7 +144,7 @@ TEST_F(ReplayAutosaveTest, ASecondGameWhoseSortTargetIsTakenStaysInTheReplayFold
   testsupport::GameBuilder again = OneVersusOne();
   again.gameName = "Second";
   const Bytes secondBytes = ReadFile(PlayGame(again));
-  const AutosaveResult second = autosave_.Tick(main_);
+  const AutosaveResult second = Tick();
   ASSERT_EQ(second.status, AutosaveStatus::Saved);
   EXPECT_EQ(second.saved, Replays(kSavedName));
   ASSERT_TRUE(second.sort);
@@ -143,33 +153,82 @@ TEST_F(ReplayAutosaveTest, ASecondGameWhoseSortTargetIsTakenStaysInTheReplayFold
   EXPECT_EQ(ReadFile(first.sort->target), firstBytes);
 }
 
-TEST_F(ReplayAutosaveTest, ANameThatWouldLeaveTheFolderOrThatWindowsRefusesKeepsLastReplay) {
-  for (const char* nameTemplate : {"{GameName}", "{TimeOfGame}", "..{"}) {
-    SCOPED_TRACE(nameTemplate);
-    UseIni("Quorvel_TypeSort=0\n", nameTemplate);
+TEST_F(ReplayAutosaveTest, ANameThatWouldLeaveTheFolderOrHideTheReplayKeepsLastReplay) {
+  const struct {
+    const char* nameTemplate;
+    AutosaveStatus status;
+    FileNameProblem problem;
+  } cases[] = {
+      {"{GameName}", AutosaveStatus::RefusedName, FileNameProblem::Slash},
+      {"", AutosaveStatus::RefusedName, FileNameProblem::Hidden},
+      {"..{", AutosaveStatus::TemplateError, FileNameProblem::None},
+      {"{GameName}{Map", AutosaveStatus::TemplateError, FileNameProblem::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nameTemplate);
+    UseIni("Quorvel_TypeSort=0\n", c.nameTemplate);
     main_.Property->AutoSave = true;
     testsupport::GameBuilder game = OneVersusOne();
     game.gameName = "../escape";
     Folder("Warcraft III/escape");
     const std::string last = PlayGame(game);
-    EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::RefusedName);
+    const AutosaveResult result = Tick();
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.problem, c.problem);
+    EXPECT_TRUE(AutosaveNeedsTelling(result));
     EXPECT_TRUE(fs::exists(last));
     EXPECT_TRUE(fs::is_empty(dir_.File("Warcraft III/escape")));
+    // Told once: the ticks after leave the same file alone.
+    EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::SeenBefore);
   }
+  // A template that names it well takes the file at the next tick.
+  UseIni("Quorvel_TypeSort=0\n");
+  main_.Property->AutoSave = true;
+  EXPECT_EQ(Tick().status, AutosaveStatus::Saved);
 }
 
+// Nothing is asked from the timer: the open's message stays in the result, and the file is told
+// once until the game writes it anew.
 TEST_F(ReplayAutosaveTest, AReplayThatDoesNotOpenIsToldOnceUntilTheGameWritesItAgain) {
   Folder("Warcraft III/replay");
   const std::string last = dir_.Write("Warcraft III/replay/LastReplay.w3g", Bytes(100, 0x55));
-  EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::Unreadable);
+  const AutosaveResult refused = Tick();
+  EXPECT_EQ(refused.status, AutosaveStatus::Unreadable);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_TRUE(AutosaveNeedsTelling(refused));
   EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::SeenBefore);
   EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::SeenBefore);
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_TRUE(prompter_.asked.empty());
   EXPECT_EQ(ReadFile(last), Bytes(100, 0x55));
   // The next game.
   PlayGame();
-  EXPECT_EQ(autosave_.Tick(main_).status, AutosaveStatus::Saved);
-  EXPECT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(Tick().status, AutosaveStatus::Saved);
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+// The game writes LastReplay.w3g for a while: it is taken only once its size and times have
+// stayed the same for two ticks.
+TEST_F(ReplayAutosaveTest, AReplayTheGameIsStillWritingIsLeftUntilItSettles) {
+  std::optional<FileLook> look = FileLook{100, 1000, 1000};
+  ReplayAutosave autosave(Calendar::Program(), [&](const std::string&) { return look; });
+  UseIni("Quorvel_TypeSort=0\n");
+  main_.Property->AutoSave = true;
+  const std::string last = PlayGame();
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Settling);
+  look = FileLook{200, 1001, 1001};  // it grows
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Settling);
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Settling);
+  look = FileLook{200, 1002, 1002};  // written again, same size
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Settling);
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Settling);
+  EXPECT_TRUE(fs::exists(last));
+  const AutosaveResult saved = autosave.Tick(main_);
+  EXPECT_EQ(saved.status, AutosaveStatus::Saved);
+  EXPECT_FALSE(fs::exists(last));
+  EXPECT_FALSE(AutosaveNeedsTelling(saved));
+  // A busy window waits as it did.
+  main_.Busy = true;
+  EXPECT_EQ(autosave.Tick(main_).status, AutosaveStatus::Busy);
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ void ProgramTray::Restore() {
   window_->activateWindow();
 }
 
+bool ProgramTray::ShowMessage(const QString& title, const QString& text) {
+  if (icon_ == nullptr) return false;
+  icon_->showMessage(title, text, QSystemTrayIcon::Warning);
+  return true;
+}
+
 bool ProgramTray::eventFilter(QObject* watched, QEvent* event) {
   // A window minimised by the user leaves the task bar; only the tray icon remains.
   if (watched == window_ && event->type() == QEvent::WindowStateChange && icon_ != nullptr &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QAction;
 class QMainWindow;
@@ -25,6 +26,8 @@ class ProgramTray : public QObject {
   void MinimiseToTray();
   // "Открыть" and a double click on the icon: the window shown again, maximised.
   void Restore();
+  // A message of the icon, shown by the desktop beside it; false without an icon.
+  bool ShowMessage(const QString& title, const QString& text);
 
  signals:
   // "Выход": the program is to end with exit code -1.
