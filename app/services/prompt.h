@@ -17,6 +17,7 @@ struct PromptRequest {
   PromptIcon icon = PromptIcon::None;
   PromptButtons buttons = PromptButtons::Ok;
   PromptAnswer defaultAnswer = PromptAnswer::Ok;
+  std::string details;  // more lines the user may open, read and copy (empty: none)
 };
 
 class Prompter {

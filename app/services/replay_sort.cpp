@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "collecting_prompter.h"
 #include "gamedata/replay_format.h"
 #include "platform/file_move.h"
 #include "platform/file_open.h"
@@ -145,11 +146,11 @@ std::optional<std::string> SortSubfolder(const TQuorvel_Is_Here& context, const 
       } else if (context.Prompts != nullptr) {
         ShowMessage(*context.Prompts, TrText("ReplaySort", kFileDateUnreadableText));
       }
-      name = calendar.ShortDate(date);
+      name = NameSafeText(calendar.ShortDate(date));
       break;
     }
     case kSortToday:
-      name = calendar.ShortDate(calendar.Today());
+      name = NameSafeText(calendar.ShortDate(calendar.Today()));
       break;
     case kSortPlayerCount:
       if (!HoldsRecord(context)) return std::nullopt;
@@ -281,5 +282,8 @@ std::vector<SortResult> SortFolder(const TQuorvel_Is_Here& main, const std::stri
                                    int32_t criterion, FinderLabel& label) {
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main);
   context->Property->Quorvel_TypeSort = criterion;
+  // What the opens would tell, file by file, the results tell at the end.
+  CollectingPrompter quiet;
+  context->Prompts = &quiet;
   return SortFolder(*context, folder, label);
 }

@@ -45,6 +45,7 @@
 #include "qt_colour_chooser.h"
 #include "qt_file_chooser.h"
 #include "qt_folder_chooser.h"
+#include "qt_notifier.h"
 #include "rename/folder_sort_menu.h"
 #include "rename/mass_rename_page.h"
 #include "rename/single_rename_panel.h"
@@ -59,6 +60,7 @@
 #include "services/diagnostics.h"
 #include "services/file_names.h"
 #include "services/help_menu.h"
+#include "services/operation_report.h"
 #include "services/players_tree.h"
 #include "services/program_log.h"
 #include "services/replay_autosave.h"
@@ -155,6 +157,8 @@ TForm1::TForm1(Prompter& prompter, Desktop& desktop, std::string startArgument)
       ownChooser_(std::make_unique<QtFolderChooser>(this)),
       ownTrash_(std::make_unique<DesktopTrash>()),
       ownFiles_(std::make_unique<QtFileChooser>(this)),
+      ownNotifier_(std::make_unique<QtNotifier>(this, nullptr)),
+      notifier_(ownNotifier_.get()),
       files_(ownFiles_.get()),
       starter_(ownStarter_.get()),
       chooser_(ownChooser_.get()),
@@ -176,6 +180,7 @@ void TForm1::setSeams(const Seams& seams) {
   if (seams.chooser != nullptr) chooser_ = seams.chooser;
   if (seams.trash != nullptr) trash_ = seams.trash;
   if (seams.files != nullptr) files_ = seams.files;
+  if (seams.notifier != nullptr) notifier_ = seams.notifier;
 }
 
 void TForm1::BuildWidgets() {
@@ -350,6 +355,7 @@ void TForm1::BuildMenus() {
   menus_ = new MainMenuBar(menuBar(), std::move(commands));
 
   tray_ = new ProgramTray(this);
+  ownNotifier_->setTray(tray_);
   connect(tray_, &ProgramTray::exitRequested, this, [] { QCoreApplication::exit(-1); });
   warningDialog_ = new TOKBottomDlg(this);
   pingWindow_ = new TCatchMapClick(this);
@@ -774,7 +780,8 @@ void TForm1::StartReplayCare() {
 void TForm1::AutosaveTick() {
   if (context_->Busy) return;
   autosaveTimer_->stop();
-  autosave_->Tick(*context_);
+  const OperationReport report = ReportAutosave(autosave_->Tick(*context_));
+  if (!report.empty()) notifier_->Notify(ReportRequest(report));
   autosaveTimer_->start();
 }
 

@@ -36,6 +36,8 @@ class FileChooser;
 class FolderChooser;
 class SearchPanel;
 class ProgramStarter;
+class Notifier;
+class QtNotifier;
 class ReplayAutosave;
 class QAction;
 class QLabel;
@@ -103,6 +105,7 @@ class TForm1 : public QMainWindow {
     FolderChooser* chooser = nullptr;
     Trash* trash = nullptr;
     FileChooser* files = nullptr;
+    Notifier* notifier = nullptr;
   };
   void setSeams(const Seams& seams);
 
@@ -172,7 +175,8 @@ class TForm1 : public QMainWindow {
   SearchPanel* searchPanel() const { return searchPanel_; }
   // The timer that saves the game's last replay every second.
   QTimer* autosaveTimer() const { return autosaveTimer_; }
-  // One tick of that timer.
+  // One tick of that timer. A replay it could not save, or saved but left unsorted, is told once
+  // through the notifier (never a box that waits: the timer goes on).
   void AutosaveTick();
   QAction* collectionAction() const;
   QAction* addToCollectionAction() const;
@@ -223,6 +227,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<FolderChooser> ownChooser_;
   std::unique_ptr<Trash> ownTrash_;
   std::unique_ptr<FileChooser> ownFiles_;
+  std::unique_ptr<QtNotifier> ownNotifier_;
+  Notifier* notifier_ = nullptr;
   FileChooser* files_ = nullptr;
   FavouritesPanel* favourites_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;

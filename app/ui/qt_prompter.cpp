@@ -48,6 +48,7 @@ PromptAnswer QtPrompter::Ask(const PromptRequest& request) {
   QMessageBox box(IconOf(request.icon), QString::fromStdString(request.caption), text, buttons,
                   owner_);
   box.setDefaultButton(ButtonOf(request.defaultAnswer));
+  if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
   switch (box.exec()) {
     case QMessageBox::Yes:
       return PromptAnswer::Yes;

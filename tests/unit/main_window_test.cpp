@@ -38,6 +38,7 @@
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
 #include "services/help_menu.h"
+#include "services/notifier.h"
 #include "services/players_tree.h"
 #include "services/translation.h"
 #include "services/trash.h"
@@ -777,6 +778,33 @@ TEST_F(MainWindowTest, TheCleanerRunsOnceAtStartAndTheAutosaveTimerTicksEverySec
   EXPECT_TRUE(window->autosaveTimer()->isActive());
   EXPECT_EQ(window->autosaveTimer()->interval(), 1000);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+class RecordingNotifier : public Notifier {
+ public:
+  void Notify(const PromptRequest& notice) override { told.push_back(notice); }
+  std::vector<PromptRequest> told;
+};
+
+// A LastReplay.w3g that cannot be saved is told once, without a box that waits: the timer goes on.
+TEST_F(MainWindowTest, AnAutosaveThatCannotSaveIsToldOnceAndTheTimerGoesOn) {
+  RecordingNotifier notifier;
+  auto window = std::make_unique<TForm1>(prompter_, desktop_, "");
+  window->setSeams({.notifier = &notifier});
+  ASSERT_EQ(window->FormCreate(), StartupResult::Running);
+  fs::create_directories(dir_.File("game/replay"));
+  const std::string last = dir_.Write("game/replay/LastReplay.w3g", testsupport::Bytes(100, 0x55));
+  window->context().Property->WarcraftFolder = dir_.File("game");
+  window->context().Property->AutoSave = true;
+  for (int tick = 0; tick < 6; ++tick)
+    window->AutosaveTick();
+  ASSERT_EQ(notifier.told.size(), 1u);
+  EXPECT_EQ(notifier.told[0].text,
+            "Автосохранение: «LastReplay.w3g» не сохранён: Не удается распаковать w3g файл");
+  EXPECT_EQ(notifier.told[0].details, "LastReplay.w3g: Не удается распаковать w3g файл");
+  EXPECT_TRUE(window->autosaveTimer()->isActive());
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+  EXPECT_TRUE(fs::exists(last));
 }
 
 TEST_F(MainWindowTest, AMapThatIsNoStandardMapAndWasNotReadIsWarnedOf) {

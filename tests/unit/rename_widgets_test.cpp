@@ -176,27 +176,37 @@ TEST_F(RenameWidgetsTest, TheTemplateIsAppliedAndTheNameTakenAsTyped) {
   panel.applyButton()->click();
   EXPECT_EQ(panel.newNameField()->text().toStdString(), "(2)EchoIsles-1.26.w3g");
 
-  // Typed as it stands: no ".w3g" added, no numbering.
+  // Typed as it stands: no numbering.
   panel.newNameField()->clear();
-  panel.newNameField()->insert(QString::fromUtf8("Финал"));
+  panel.newNameField()->insert(QString::fromUtf8("Финал.w3g"));
   panel.acceptButton()->click();
   EXPECT_EQ(panel.lastStatus(), SingleRename::Status::Renamed);
   EXPECT_EQ(FilesOf(folder),
-            (std::map<std::string, Bytes>{{"Финал", testsupport::SampleReplay()}}));
+            (std::map<std::string, Bytes>{{"Финал.w3g", testsupport::SampleReplay()}}));
+  EXPECT_TRUE(prompter_.asked.empty());
 }
 
 TEST_F(RenameWidgetsTest, TheRenamePanelNeverReplacesAFileNorLeavesTheFolder) {
   struct Case {
     std::string typed;
     SingleRename::Status status;
+    std::string told;  // what the user reads after "Принять" ("" for nothing)
   };
   const std::vector<Case> cases = {
-      {"other.w3g", SingleRename::Status::TargetExists},
-      {"../game.w3g", SingleRename::Status::RefusedName},
-      {"sub/game.w3g", SingleRename::Status::RefusedName},
-      {"a:b.w3g", SingleRename::Status::RefusedName},
-      {"", SingleRename::Status::RefusedName},
-      {"game.w3g", SingleRename::Status::Unchanged},
+      {"other.w3g", SingleRename::Status::TargetExists,
+       "Файл «game.w3g» не переименован: файл «other.w3g» уже есть"},
+      {"../game.w3g", SingleRename::Status::RefusedName,
+       "Файл «game.w3g» не переименован: имя «../game.w3g» не подходит: в нём есть «/»"},
+      {"sub/game.w3g", SingleRename::Status::RefusedName,
+       "Файл «game.w3g» не переименован: имя «sub/game.w3g» не подходит: в нём есть «/»"},
+      {"a:b.w3g", SingleRename::Status::RefusedName,
+       "Файл «game.w3g» не переименован: имя «a:b.w3g» не подходит: в нём есть знак, "
+       "недопустимый в имени файла (\\ : * ? \" < > | или управляющий)"},
+      {"", SingleRename::Status::RefusedName,
+       "Файл «game.w3g» не переименован: имя «» не подходит: оно пустое"},
+      {"Финал", SingleRename::Status::RefusedName,
+       "Файл «game.w3g» не переименован: имя «Финал» не подходит: оно не оканчивается на .w3g"},
+      {"game.w3g", SingleRename::Status::Unchanged, ""},
   };
   const std::string folder = WriteSample("game.w3g");
   fs::create_directory(folder + "/sub");
@@ -208,19 +218,22 @@ TEST_F(RenameWidgetsTest, TheRenamePanelNeverReplacesAFileNorLeavesTheFolder) {
   for (const Case& test : cases) {
     panel.open(folder, "game.w3g");
     panel.newNameField()->setText(QString::fromStdString(test.typed));
+    prompter_.asked.clear();
     panel.acceptButton()->click();
     EXPECT_EQ(panel.lastStatus(), test.status) << test.typed;
+    EXPECT_EQ(prompter_.Texts(),
+              test.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{test.told})
+        << test.typed;
     EXPECT_TRUE(panel.isHidden());
     EXPECT_EQ(FilesOf(folder),
               (std::map<std::string, Bytes>{{"game.w3g", testsupport::SampleReplay()},
                                             {"other.w3g", other}}))
         << test.typed;
   }
-  // The file list is refreshed after every "Принять"; nothing is told.
+  // The file list is refreshed after every "Принять".
   EXPECT_EQ(accepted.count(), static_cast<int>(cases.size()));
   EXPECT_TRUE(fs::is_empty(folder + "/sub"));
   EXPECT_FALSE(fs::exists(dir_.File("game.w3g")));
-  EXPECT_TRUE(prompter_.asked.empty());
 }
 
 // A file name that is no UTF-8: the window cannot show it as it is, and must still find the file.
@@ -362,6 +375,38 @@ TEST_F(MassRenamePageTest, ListEditRemoveAndRename) {
   EXPECT_TRUE(fs::is_directory(folder + "/sub.w3g"));
 }
 
+// "Переименовать" says what it left where it was: the user reads and copies the reasons.
+TEST_F(MassRenamePageTest, WhatTheRenameLeavesIsTold) {
+  std::string folder;
+  for (const char* name : {"a.w3g", "b.w3g"})
+    folder = WriteSample(name);
+  MassRenamePage page(main_);
+  page.setFolder(folder);
+  page.list();
+  ASSERT_EQ(page.model()->rowCount(), 2);
+  page.model()->setNewName(1, "no suffix");
+  prompter_.asked.clear();
+  page.rename();
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(prompter_.asked[0].text, "Переименовано: 1. Оставлены на месте: 1. Причины ниже.");
+  EXPECT_EQ(prompter_.asked[0].details,
+            "b.w3g: имя «no suffix» не подходит: оно не оканчивается на .w3g");
+  EXPECT_TRUE(fs::exists(folder + "/b.w3g"));
+}
+
+// A template with an unclosed "{" lists nothing and says why.
+TEST_F(MassRenamePageTest, ATemplateWithAnUnclosedBraceIsTold) {
+  const std::string folder = WriteSample("a.w3g");
+  main_.Property->Quorvel_Template = "x{Map";
+  MassRenamePage page(main_);
+  page.setFolder(folder);
+  page.list();
+  EXPECT_EQ(page.model()->rowCount(), 0);
+  EXPECT_FALSE(page.renameButton()->isEnabled());
+  EXPECT_EQ(prompter_.Texts(),
+            std::vector<std::string>{"В шаблоне имени есть незакрытая «{»: x{Map"});
+}
+
 TEST_F(MassRenamePageTest, ReplaysOfOneNameAreNumberedAndNoneIsReplaced) {
   std::string folder;
   for (const char* name : {"a.w3g", "b.w3g", "c.w3g"})
@@ -492,7 +537,16 @@ TEST_F(RenameWidgetsTest, TheFolderSortMenuSortsTheCurrentFolder) {
   EXPECT_EQ(FilesOf(folder + "/NumPlayers 2"),
             (std::map<std::string, Bytes>{{"a.w3g", sample}, {"b.w3g", taken}}));
   EXPECT_EQ(FilesOf(folder + "/NumPlayers 3"), (std::map<std::string, Bytes>{{"trio.w3g", trio}}));
-  EXPECT_EQ(prompter_.Texts(), (std::vector<std::string>{kUnreadable}));
+  // One message after the sort names what stayed and why.
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(prompter_.asked[0].text, "Перемещено: 2. Оставлены на месте: 2. Причины ниже.");
+  std::vector<std::string> lines = {
+      "b.w3g: в папке «" + folder + "/NumPlayers 2» уже есть файл с этим именем",
+      std::string("bad.w3g: ") + kUnreadable};
+  std::string details = prompter_.asked[0].details;
+  // The folder lists its files in its own order.
+  if (details.rfind("bad.w3g", 0) == 0) std::swap(lines[0], lines[1]);
+  EXPECT_EQ(details, lines[0] + "\n" + lines[1]);
   EXPECT_EQ(menu.lastSort().size(), 4u);
 
   // Another criterion on what is left.

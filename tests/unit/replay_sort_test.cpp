@@ -303,7 +303,8 @@ TEST_F(ReplaySortTest, TheFolderSortTakesTheReplaysOfTheFolderOnly) {
   EXPECT_EQ(results[1].target, dir_.File("replays/1.26/b.w3g"));
   EXPECT_EQ(results[2].status, SortStatus::Unreadable);
   EXPECT_EQ(results[2].source, dir_.File("replays/damaged.w3g"));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  // Nobody is asked anything while it runs: the window tells the results at the end.
+  EXPECT_TRUE(prompter_.asked.empty());
   EXPECT_TRUE(fs::exists(dir_.File("replays/old/c.w3g")));
   EXPECT_TRUE(fs::exists(dir_.File("replays/notes.txt")));
   EXPECT_TRUE(fs::exists(dir_.File("replays/damaged.w3g")));

@@ -34,6 +34,7 @@
 #include "services/file_properties.h"
 #include "services/folder_chooser.h"
 #include "services/game_launcher.h"
+#include "services/operation_report.h"
 #include "services/pending_file_operation.h"
 #include "services/replay_context.h"
 #include "services/replay_sort.h"
@@ -563,7 +564,10 @@ void FileBrowser::archiveSelected() {
   const auto path = selectedFile();
   if (!path) return;
   // The archive sorts the replay the context opened last: that must be the selected one.
-  if (holdsOrAnalyses(*path)) SortCurrent(*context_);
+  if (holdsOrAnalyses(*path)) {
+    const SortResult result = SortCurrent(*context_);
+    if (host_.prompter != nullptr) ShowReport(*host_.prompter, ReportSort({result}));
+  }
   refresh();
 }
 

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "services/file_finder.h"
+#include "services/operation_report.h"
 
 FolderSortMenu::FolderSortMenu(const TQuorvel_Is_Here& main, FolderSource currentFolder,
                                QWidget* parent)
@@ -28,5 +29,6 @@ void FolderSortMenu::sortFolder(int32_t criterion) {
   if (folder.empty()) return;
   SilentFinderLabel label;
   lastSort_ = SortFolder(main_, folder, criterion, label);
+  if (main_.Prompts != nullptr) ShowReport(*main_.Prompts, ReportSort(lastSort_));
   emit folderSorted();
 }

@@ -15,9 +15,9 @@ struct TQuorvel_Is_Here;
 // "По расе 1 игрока", "По числу игроков", "По расам", "По автору карты", "По имени карты",
 // "По версии WarCraft". Each item moves every replay directly in the file list's current folder
 // into the subfolder its criterion gives, below the configured sort folder (or the current
-// folder). Replays that do not inflate are told once each through the main context's prompter
-// and stay; moves the system refuses (a file of the same name in the subfolder) leave the
-// replay where it was without a message.
+// folder). Replays that do not inflate, and those whose move is refused (a file of the same name
+// in the subfolder), stay where they were; after the sort one message through the main
+// context's prompter tells how many stayed, with the reason of each.
 class FolderSortMenu : public QMenu {
   Q_OBJECT
 

@@ -13,6 +13,7 @@
 
 #include "file_name_text.h"
 #include "mass_rename_model.h"
+#include "services/operation_report.h"
 
 // The finder's label during a listing: the page's folder label, whose hint shows the folder
 // searched; the stop mark is the page's "Стоп".
@@ -34,6 +35,7 @@ class MassRenamePage::ListingLabel : public FinderLabel {
 
 MassRenamePage::MassRenamePage(TQuorvel_Is_Here& main, QWidget* parent)
     : QWidget(parent),
+      main_(main),
       rename_(main),
       label_(std::make_unique<ListingLabel>(*this)),
       folderLabel_(new QLabel(this)),
@@ -124,6 +126,11 @@ void MassRenamePage::list() {
   listing_ = false;
   setFolder(folder_);
   updateControls();
+  if (rename_.TemplateError() && main_.Prompts != nullptr) {
+    ShowMessage(*main_.Prompts,
+                FillText(tr("В шаблоне имени есть незакрытая «{»: %1").toStdString(),
+                         {main_.Property->Quorvel_Template}));
+  }
   emit listed();
 }
 
@@ -139,6 +146,7 @@ void MassRenamePage::rename() {
   lastRename_ = rename_.Rename();
   model_->sync();
   updateControls();
+  if (main_.Prompts != nullptr) ShowReport(*main_.Prompts, ReportRename(lastRename_));
   emit renamed();
 }
 

@@ -44,7 +44,8 @@ class MassRenamePage : public QWidget {
   // "Стоп": ends a running listing after the replay in hand.
   void stop();
   // "Переименовать": renames the listed replays to the names the grid holds, in the folder they
-  // were listed in; then emits renamed().
+  // were listed in, tells through the main context's prompter which stayed where they were and
+  // why; then emits renamed(). A listing refused for the template's unclosed "{" is told too.
   void rename();
   bool isListing() const { return listing_; }
 
@@ -90,6 +91,7 @@ class MassRenamePage : public QWidget {
   void showProgress(const std::string& text);
   void showGridMenu(const QPoint& at);
 
+  TQuorvel_Is_Here& main_;
   MassRename rename_;
   std::unique_ptr<ListingLabel> label_;
   std::string folder_;

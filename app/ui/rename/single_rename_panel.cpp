@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "file_name_text.h"
+#include "services/operation_report.h"
 #include "token_menu.h"
 
 SingleRenamePanel::SingleRenamePanel(TQuorvel_Is_Here& main, QWidget* parent)
@@ -63,7 +64,12 @@ void SingleRenamePanel::accept() {
   hide();
   // A name the user did not touch keeps the bytes the template gave it.
   rename_.NewName() = EditedFileName(newNameField_->text(), rename_.NewName());
+  const std::string path = rename_.Path();
   lastStatus_ = rename_.Accept();
+  if (main_.Prompts != nullptr) {
+    ShowReport(*main_.Prompts, ReportSingleRename(path, lastStatus_, rename_.NewName(),
+                                                  rename_.problem(), rename_.error()));
+  }
   emit accepted();
 }
 

@@ -16,9 +16,10 @@ struct TQuorvel_Is_Here;
 // until open() and hides itself on "Принять" and "Отмена".
 //
 // "Принять" renames the file to the new name as it stands in the field, in the file's own
-// folder. It never replaces another file and refuses a name that would leave the folder or that
-// no file system takes; such a refusal, like any the system gives, leaves the file where it was
-// without a message (lastStatus() tells what happened).
+// folder. It never replaces another file and refuses a name that would leave the folder, that
+// no file system takes or that no listing would take as a replay; such a refusal, like any the
+// system gives, leaves the file where it was and is told through the main context's prompter
+// (lastStatus() tells what happened).
 class SingleRenamePanel : public QFrame {
   Q_OBJECT
 
