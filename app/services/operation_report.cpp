@@ -126,26 +126,6 @@ std::string SortFailureReason(const SortResult& result) {
   return {};
 }
 
-std::string ListingSkipReason(const SkippedReplay& skipped) {
-  if (skipped.reason == SkippedReplay::Reason::ParseFailed) {
-    return FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "ошибка парсера: %1")),
-                    {skipped.Detail});
-  }
-  return TrText("ReplayContext", kReplayUnreadableText);
-}
-
-OperationReport ReportListing(const std::vector<SkippedReplay>& skipped) {
-  OperationReport report;
-  for (const SkippedReplay& replay : skipped)
-    report.lines.push_back(Line(replay.Name, ListingSkipReason(replay)));
-  if (!report.empty()) {
-    report.summary =
-        FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "Не вошли в список: %1. Причины ниже.")),
-                 {std::to_string(report.lines.size())});
-  }
-  return report;
-}
-
 OperationReport ReportRename(const std::vector<RenameResult>& results) {
   OperationReport report;
   size_t renamed = 0;

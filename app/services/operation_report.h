@@ -34,11 +34,7 @@ std::string NameProblemReason(FileNameProblem problem);
 std::string RenameFailureReason(const RenameResult& result);
 // Why a sort left its replay where it was; "" when it did not.
 std::string SortFailureReason(const SortResult& result);
-// Why a listing left a replay out.
-std::string ListingSkipReason(const SkippedReplay& skipped);
 
-// "Список" of the mass rename: the replays it left out.
-OperationReport ReportListing(const std::vector<SkippedReplay>& skipped);
 // "Переименовать" of the mass rename.
 OperationReport ReportRename(const std::vector<RenameResult>& results);
 // The sort of a folder (or of one replay: "Отправить в архив").

@@ -973,6 +973,10 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>поиск...</source>
         <translation>searching...</translation>
     </message>
+    <message>
+        <source>В шаблоне имени есть незакрытая «{»: %1</source>
+        <translation>The name template has an unclosed “{”: %1</translation>
+    </message>
 </context>
 <context>
     <name>NamingTemplate</name>
@@ -1031,6 +1035,97 @@ The program is distributed free of charge.<byte value="xd"/>
     <message>
         <source>Дата:Год (две цифры)</source>
         <translation>Date: year (two digits)</translation>
+    </message>
+</context>
+<context>
+    <name>OperationReport</name>
+    <message>
+        <source>имя «%1» не подходит: %2</source>
+        <translation>the name “%1” cannot be used: %2</translation>
+    </message>
+    <message>
+        <source>оно пустое</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>это «.» или «..»</source>
+        <translation>it is “.” or “..”</translation>
+    </message>
+    <message>
+        <source>в нём есть «/»</source>
+        <translation>it has a “/”</translation>
+    </message>
+    <message>
+        <source>в нём есть знак, недопустимый в имени файла (\ : * ? &quot; &lt; &gt; | или управляющий)</source>
+        <translation>it has a character no file name may hold (\ : * ? &quot; &lt; &gt; | or a control character)</translation>
+    </message>
+    <message>
+        <source>оно длиннее 255 байт</source>
+        <translation>it is longer than 255 bytes</translation>
+    </message>
+    <message>
+        <source>оно начинается с точки, и реплей стал бы скрытым</source>
+        <translation>it begins with a dot and would hide the replay</translation>
+    </message>
+    <message>
+        <source>оно не оканчивается на .w3g</source>
+        <translation>it does not end in .w3g</translation>
+    </message>
+    <message>
+        <source>файла больше нет</source>
+        <translation>the file is gone</translation>
+    </message>
+    <message>
+        <source>не удалось переименовать в «%1»: %2</source>
+        <translation>cannot rename it to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>имя папки «%1» не подходит: %2</source>
+        <translation>the folder name “%1” cannot be used: %2</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку «%1»: %2</source>
+        <translation>cannot make the folder “%1”: %2</translation>
+    </message>
+    <message>
+        <source>в папке «%1» уже есть файл с этим именем</source>
+        <translation>the folder “%1” already has a file of this name</translation>
+    </message>
+    <message>
+        <source>не удалось переместить в папку «%1»: %2</source>
+        <translation>cannot move it into the folder “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Переименовано: %1. Оставлены на месте: %2. Причины ниже.</source>
+        <translation>Renamed: %1. Left where they were: %2. The reasons are below.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не перемещён: %2</source>
+        <translation>The file “%1” was not moved: %2</translation>
+    </message>
+    <message>
+        <source>Перемещено: %1. Оставлены на месте: %2. Причины ниже.</source>
+        <translation>Moved: %1. Left where they were: %2. The reasons are below.</translation>
+    </message>
+    <message>
+        <source>файл «%1» уже есть</source>
+        <translation>a file “%1” exists already</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не переименован: %2</source>
+        <translation>The file “%1” was not renamed: %2</translation>
+    </message>
+    <message>
+        <source>в шаблоне имени есть незакрытая «{»</source>
+        <translation>the name template has an unclosed “{”</translation>
+    </message>
+    <message>
+        <source>Автосохранение: реплей сохранён как «%1», но не отсортирован: %2</source>
+        <translation>Autosave: the replay was saved as “%1” but not sorted: %2</translation>
+    </message>
+    <message>
+        <source>Автосохранение: «%1» не сохранён: %2</source>
+        <translation>Autosave: “%1” was not saved: %2</translation>
     </message>
 </context>
 <context>
