@@ -5,6 +5,7 @@
 
 #include "replay_context.h"
 #include "translation.h"
+#include "trash.h"
 
 // The copy, move and delete of the file browser. Copy and cut only mark a file (OpSource,
 // OpCode of the context); paste runs the mark into a folder and keeps it, so that a second paste
@@ -22,15 +23,24 @@ enum PendingOperationCode : int32_t {
   kOpDelete = 3,
 };
 
-// The question before a file is deleted (title "Quorvel", OK and Cancel, Cancel by default).
+// The question before a file is deleted, %1 the file's name (title "Quorvel", OK and Cancel,
+// Cancel by default).
 inline constexpr char kDeleteQuestionText[] =
-    QT_TRANSLATE_NOOP("PendingFileOperation", "Вы действительно хотите удалить файл?");
+    QT_TRANSLATE_NOOP("PendingFileOperation", "Вы действительно хотите удалить файл «%1»?");
+// A delete the system refuses, %2 its reason.
+inline constexpr char kDeleteFailedText[] =
+    QT_TRANSLATE_NOOP("PendingFileOperation", "Не удалось удалить «%1»: %2.");
+// A delete into the trash that the trash refuses.
+inline constexpr char kTrashRefusedText[] =
+    QT_TRANSLATE_NOOP("PendingFileOperation", "Не удалось переместить «%1» в корзину.");
 
 enum class FileOperationStatus {
   NothingPending,  // no copy or cut was marked
   Cancelled,       // the user did not confirm the delete
-  Done,
-  Failed,  // the system refused; `error` says why (EEXIST: the target exists)
+  Done,            // copied, moved, or deleted for good
+  Trashed,         // (delete) moved to the desktop's trash
+  Failed,          // the system refused; `error` says why (EEXIST: the target exists)
+  TrashRefused,    // (delete) the trash refused: the file stays
 };
 
 struct FileOperationResult {
@@ -44,12 +54,11 @@ void MarkForCopy(TQuorvel_Is_Here& context, const std::string& path);
 // "Вырезать": the next paste moves `path`.
 void MarkForMove(TQuorvel_Is_Here& context, const std::string& path);
 
-// "Удалить": asks context.Prompts whether to delete `path` and, when confirmed, deletes it.
-FileOperationResult DeleteAfterQuestion(TQuorvel_Is_Here& context, const std::string& path);
+// "Удалить": asks context.Prompts whether to delete the file `path`, naming it, and, when
+// confirmed, deletes it: into `trash` when Quorvel_KOP3UHA of the context's configuration is on
+// ("Удалять в корзину"), else for good. A pending copy or move is dropped. A refusal is told.
+FileOperationResult DeleteAfterQuestion(TQuorvel_Is_Here& context, const std::string& path,
+                                        Trash& trash);
 
 // "Вставить": the marked copy or move into `folder` (OpTarget), under the file's own name.
 FileOperationResult PasteInto(TQuorvel_Is_Here& context, const std::string& folder);
-
-// Runs the operation of OpCode: copy or move OpSource into OpTarget, or delete OpSource (which
-// clears the operation). Nothing for OpCode 0.
-FileOperationResult RunPendingOperation(TQuorvel_Is_Here& context);

@@ -1036,8 +1036,16 @@ The program is distributed free of charge.<byte value="xd"/>
 <context>
     <name>PendingFileOperation</name>
     <message>
-        <source>Вы действительно хотите удалить файл?</source>
-        <translation>Do you really want to delete the file?</translation>
+        <source>Вы действительно хотите удалить файл «%1»?</source>
+        <translation>Do you really want to delete the file “%1”?</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить «%1»: %2.</source>
+        <translation>Cannot delete “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить «%1» в корзину.</source>
+        <translation>Cannot move “%1” to the trash.</translation>
     </message>
 </context>
 <context>

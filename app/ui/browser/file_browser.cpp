@@ -536,8 +536,8 @@ void FileBrowser::paste() {
 
 void FileBrowser::deleteSelected() {
   const auto path = selectedFile();
-  if (!path) return;
-  DeleteAfterQuestion(*context_, *path);
+  if (!path || host_.trash == nullptr) return;
+  DeleteAfterQuestion(*context_, *path, *host_.trash);
   refresh();
 }
 
