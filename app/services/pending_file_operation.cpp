@@ -79,5 +79,10 @@ FileOperationResult PasteInto(TQuorvel_Is_Here& context, const std::string& fold
   // is gone for good.
   const int error = context.OpCode == kOpCopy ? platform::CopyNoReplace(context.OpSource, target)
                                               : platform::MoveNoReplace(context.OpSource, target);
+  if (error == EEXIST) {
+    TellRefusal(context, kPasteTargetExistsText, context.OpSource);
+  } else if (error != 0) {
+    TellRefusal(context, kPasteFailedText, context.OpSource, error);
+  }
   return SystemOutcome(error, target);
 }

@@ -13,7 +13,9 @@
 // behind, so that no later paste deletes whatever file has that path by then.
 //
 // No operation ever replaces a file: a copy or move onto an existing name leaves both files as
-// they were.
+// they were. Whatever the system or the trash refuses is told through context.Prompts, with the
+// file's name and the reason, so that the list that shows a file of that name in the folder is
+// not taken for the paste's work.
 
 // The values of OpCode.
 enum PendingOperationCode : int32_t {
@@ -27,6 +29,12 @@ enum PendingOperationCode : int32_t {
 // Cancel by default).
 inline constexpr char kDeleteQuestionText[] =
     QT_TRANSLATE_NOOP("PendingFileOperation", "Вы действительно хотите удалить файл «%1»?");
+// A paste onto a name the folder has already (%1 the file's name).
+inline constexpr char kPasteTargetExistsText[] = QT_TRANSLATE_NOOP(
+    "PendingFileOperation", "Не удалось вставить «%1»: в папке уже есть файл с таким именем.");
+// Any other refusal of a paste, %2 the system's reason.
+inline constexpr char kPasteFailedText[] =
+    QT_TRANSLATE_NOOP("PendingFileOperation", "Не удалось вставить «%1»: %2.");
 // A delete the system refuses, %2 its reason.
 inline constexpr char kDeleteFailedText[] =
     QT_TRANSLATE_NOOP("PendingFileOperation", "Не удалось удалить «%1»: %2.");
@@ -60,5 +68,6 @@ void MarkForMove(TQuorvel_Is_Here& context, const std::string& path);
 FileOperationResult DeleteAfterQuestion(TQuorvel_Is_Here& context, const std::string& path,
                                         Trash& trash);
 
-// "Вставить": the marked copy or move into `folder` (OpTarget), under the file's own name.
+// "Вставить": the marked copy or move into `folder` (OpTarget), under the file's own name. A
+// refusal is told: the name taken in the folder, or the system's reason.
 FileOperationResult PasteInto(TQuorvel_Is_Here& context, const std::string& folder);

@@ -1040,6 +1040,14 @@ The program is distributed free of charge.<byte value="xd"/>
         <translation>Do you really want to delete the file “%1”?</translation>
     </message>
     <message>
+        <source>Не удалось вставить «%1»: в папке уже есть файл с таким именем.</source>
+        <translation>Cannot paste “%1”: the folder already has a file of that name.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить «%1»: %2.</source>
+        <translation>Cannot paste “%1”: %2.</translation>
+    </message>
+    <message>
         <source>Не удалось удалить «%1»: %2.</source>
         <translation>Cannot delete “%1”: %2.</translation>
     </message>

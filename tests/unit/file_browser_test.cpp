@@ -513,13 +513,27 @@ TEST_F(FileBrowserTest, CutAndPasteMoveAReplayAndNeverReplaceOne) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("replays/abc.w3g")));
   EXPECT_GE(RowOf(*browser, "abc.w3g"), 0);
 
-  // A copy onto a file of the same name leaves both as they were.
+  EXPECT_TRUE(prompter_.asked.empty());
+
+  // A copy or a cut onto a file of the same name leaves both as they were, and says so: the list
+  // shows a file of that name all the same.
   dir_.Write("replays/old.w3g", Bytes(7, 2));
-  browser->grid()->selectRow(RowOf(*browser, "old.w3g"));
-  browser->copyAction()->trigger();
-  browser->goToFolder(dir_.File("replays"));
-  browser->pasteAction()->trigger();
-  EXPECT_EQ(std::filesystem::file_size(dir_.File("replays/old.w3g")), 7u);
+  for (QAction* mark : {browser->copyAction(), browser->cutAction()}) {
+    SCOPED_TRACE(mark->text().toStdString());
+    prompter_.asked.clear();
+    browser->goToFolder(dir_.File("replays/Old"));
+    browser->grid()->selectRow(RowOf(*browser, "old.w3g"));
+    mark->trigger();
+    browser->goToFolder(dir_.File("replays"));
+    browser->pasteAction()->trigger();
+    EXPECT_EQ(std::filesystem::file_size(dir_.File("replays/old.w3g")), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("replays/Old/old.w3g")));
+    EXPECT_GE(RowOf(*browser, "old.w3g"), 0);
+    ASSERT_EQ(prompter_.asked.size(), 1u);
+    EXPECT_EQ(prompter_.asked[0].text,
+              "Не удалось вставить «old.w3g»: в папке уже есть файл с таким именем.");
+    EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
+  }
 }
 
 TEST_F(FileBrowserTest, DeleteNamesTheFileAndGoesToTheTrashWhenSoConfigured) {

@@ -68,6 +68,7 @@ TEST_F(PendingFileOperationTest, CopyAndCutPasteUnderTheFilesOwnName) {
     EXPECT_EQ(context_.OpCode, c.code);
     fs::remove(dir_.File("to/game.w3g"));
   }
+  EXPECT_TRUE(prompter_.asked.empty());
 }
 
 TEST_F(PendingFileOperationTest, APasteNeverReplacesAFile) {
@@ -90,7 +91,45 @@ TEST_F(PendingFileOperationTest, APasteNeverReplacesAFile) {
     // Into the file's own folder: the file itself is the existing target.
     EXPECT_EQ(PasteInto(context_, dir_.File("from")).error, EEXIST);
     EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+    // Each refusal is told, with the file's name.
+    EXPECT_EQ(prompter_.Texts(),
+              std::vector<std::string>(
+                  2, "Не удалось вставить «game.w3g»: в папке уже есть файл с таким именем."));
+    prompter_.asked.clear();
   }
+}
+
+TEST_F(PendingFileOperationTest, APasteTheSystemRefusesIsToldWithItsReason) {
+  struct Case {
+    const char* what;
+    void (*mark)(TQuorvel_Is_Here&, const std::string&);
+    std::string folder;
+    int error;
+  };
+  const std::string source = dir_.Write("from/game.w3g", {1, 2, 3});
+  const Case cases[] = {
+      {"copy into a missing folder", MarkForCopy, dir_.File("missing"), ENOENT},
+      {"cut into a missing folder", MarkForMove, dir_.File("missing"), ENOENT},
+      {"copy into a file", MarkForCopy, source, ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.asked.clear();
+    c.mark(context_, source);
+    const FileOperationResult result = PasteInto(context_, c.folder);
+    EXPECT_EQ(result.status, FileOperationStatus::Failed);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(prompter_.Texts(),
+              std::vector<std::string>{
+                  "Не удалось вставить «game.w3g»: " + std::string(std::strerror(c.error)) + "."});
+    EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+  }
+  // A marked file that is gone by the paste.
+  prompter_.asked.clear();
+  MarkForMove(context_, dir_.File("from/gone.w3g"));
+  EXPECT_EQ(PasteInto(context_, dir_.File("to")).error, ENOENT);
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удалось вставить «gone.w3g»: " +
+                                                        std::string(std::strerror(ENOENT)) + "."});
 }
 
 TEST_F(PendingFileOperationTest, ASecondPasteRepeatsTheCopy) {
