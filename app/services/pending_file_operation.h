@@ -22,7 +22,7 @@ enum PendingOperationCode : int32_t {
   kOpNone = 0,
   kOpCopy = 1,
   kOpMove = 2,
-  kOpDelete = 3,
+  kOpDelete = 3,  // never pending here: a delete runs when it is confirmed
 };
 
 // The question before a file is deleted, %1 the file's name (title "Quorvel", OK and Cancel,

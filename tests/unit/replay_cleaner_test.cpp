@@ -101,7 +101,7 @@ TEST(ReplayAge, TodaysMidnightMinusTheLastWrite) {
   }
 }
 
-// What the cleaner does with the replays at the threshold, in each of its three ways.
+// The cleaner's three ways, each with what becomes of an old replay.
 struct WayCase {
   const char* what;
   int32_t typesort;
@@ -109,10 +109,15 @@ struct WayCase {
   CleanerAction old;
 };
 
-class CleanerThresholdTest : public ReplayCleanerTest,
-                             public ::testing::WithParamInterface<WayCase> {};
+class CleanerWayTest : public ReplayCleanerTest, public ::testing::WithParamInterface<WayCase> {};
 
-TEST_P(CleanerThresholdTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
+INSTANTIATE_TEST_SUITE_P(Ways, CleanerWayTest,
+                         ::testing::Values(WayCase{"delete", 0, false, CleanerAction::Deleted},
+                                           WayCase{"trash", 0, true, CleanerAction::Trashed},
+                                           WayCase{"sort", 9, true, CleanerAction::Sorted}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(CleanerWayTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
   const WayCase& c = GetParam();
   main_.Property->w3gCleanerTypesort = c.typesort;
   main_.Property->Quorvel_KOP3UHA = c.trash;
@@ -142,18 +147,9 @@ TEST_P(CleanerThresholdTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
   EXPECT_TRUE(prompter_.asked.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CleanerThresholdTest,
-                         ::testing::Values(WayCase{"delete", 0, false, CleanerAction::Deleted},
-                                           WayCase{"trash", 0, true, CleanerAction::Trashed},
-                                           WayCase{"sort", 9, true, CleanerAction::Sorted}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-// Old files named *.w3g, in each of the cleaner's ways: what opens as a replay header goes (or
-// is sorted), anything else stays, untold.
-class CleanerContentTest : public ReplayCleanerTest,
-                           public ::testing::WithParamInterface<WayCase> {};
-
-TEST_P(CleanerContentTest, OnlyWhatOpensAsAReplayHeaderIsRemovedOrSorted) {
+// Old files named *.w3g: what opens as a replay header goes (or is sorted), anything else
+// stays, untold.
+TEST_P(CleanerWayTest, OnlyWhatOpensAsAReplayHeaderIsRemovedOrSorted) {
   const WayCase& c = GetParam();
   main_.Property->w3gCleanerTypesort = c.typesort;
   main_.Property->Quorvel_KOP3UHA = c.trash;
@@ -199,12 +195,6 @@ TEST_P(CleanerContentTest, OnlyWhatOpensAsAReplayHeaderIsRemovedOrSorted) {
                                                        : std::vector<std::string>{});
   EXPECT_TRUE(prompter_.asked.empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, CleanerContentTest,
-                         ::testing::Values(WayCase{"delete", 0, false, CleanerAction::Deleted},
-                                           WayCase{"trash", 0, true, CleanerAction::Trashed},
-                                           WayCase{"sort", 9, true, CleanerAction::Sorted}),
-                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReplayCleanerTest, RealReplaysOfEveryHeaderFormAreDeleted) {
   const std::string corpus = testsupport::CorpusDir();
