@@ -13,6 +13,7 @@
 #include "platform/file_status.h"
 #include "program_log.h"
 #include "replay_sort.h"
+#include "standalone_reader.h"
 #include "translation.h"
 
 namespace {
@@ -64,6 +65,10 @@ std::vector<CleanedFile> ReplayCleaner::Clean(TQuorvel_Is_Here& main, const std:
       file.ageSeconds = ReplayAgeSeconds(*written, today.year, today.month, today.day);
       if (file.ageSeconds <= threshold) {
         file.action = CleanerAction::Young;
+      } else if (!ReadReplayHeader(file.path).replay) {
+        // A name ending in .w3g makes no replay: a file of the user's that is none is no old
+        // replay to delete or sort.
+        file.action = CleanerAction::NotAReplay;
       } else if (property->w3gCleanerTypesort != 0) {
         // A failed parse of an earlier replay is no failure of this one.
         context->ParseFailed = false;

@@ -19,11 +19,14 @@
 // time, in days: a file written yesterday at 18:00 is 0.25 days old all day today, and with the
 // threshold 10 it goes on the eleventh day after it was written. A file whose date cannot be
 // read (it cannot be opened, or is no regular file) is told with "не могу прочитать дату файла"
-// and stays; so does a file the trash, the delete or the sort refuses (without a word).
+// and stays; so does a file the trash, the delete or the sort refuses (without a word). An old
+// file that does not open as a replay header (ReadReplayHeader: a text file under a replay's
+// name, a header cut short) is no replay: it stays, in every way, without a word.
 
 enum class CleanerAction {
   Young,       // not older than the threshold: kept
   Undatable,   // its date could not be read: kept, told
+  NotAReplay,  // old, but it does not open as a replay header: kept
   Deleted,     // deleted for good
   Trashed,     // moved to the trash
   NotRemoved,  // the delete or the trash refused (error for a delete): kept

@@ -251,6 +251,8 @@ struct Reader {
   bool quiet = false;
   // False: every block is inflated into one scratch buffer and the data is not kept.
   bool keepData = true;
+  // True: the header is read and checked, the blocks are not.
+  bool headerOnly = false;
   StandaloneReadResult result;
 
   StandaloneReadResult Fail(std::string report) {
@@ -330,6 +332,7 @@ struct Reader {
       return Fail("malloc: the header announces " + std::to_string(decompressedSize) +
                   " bytes, more than its blocks can hold\n");
     }
+    if (headerOnly) return std::move(result);
     try {
       if (keepData) replay.Data.assign(decompressedSize, 0);
     } catch (const std::bad_alloc&) {
@@ -371,9 +374,13 @@ struct Reader {
 }  // namespace
 
 StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial, bool quiet) {
-  return Reader{quiet, true, {}}.Read(path, keepPartial);
+  return Reader{quiet, true, false, {}}.Read(path, keepPartial);
 }
 
 StandaloneReadResult CheckReplayFile(const std::string& path) {
-  return Reader{false, false, {}}.Read(path, false);
+  return Reader{false, false, false, {}}.Read(path, false);
+}
+
+StandaloneReadResult ReadReplayHeader(const std::string& path) {
+  return Reader{true, false, true, {}}.Read(path, false);
 }

@@ -37,6 +37,14 @@ StandaloneReadResult ReadReplayFile(const std::string& path, bool keepPartial = 
 // the caller's when none has taken it by then).
 StandaloneReadResult CheckReplayFile(const std::string& path);
 
+// Whether the file at `path` opens as a replay header: the checks of ReadReplayFile before the
+// blocks - the replay's magic text (at the start, or behind the wrapper of one platform), the
+// whole header and sub-header, a known header version, and a decompressed size that the bytes
+// after the header can hold. The blocks are not read, so a replay cut short or damaged in its
+// blocks passes. The replay has the header values and no Data; a failure writes nothing to
+// standard error.
+StandaloneReadResult ReadReplayHeader(const std::string& path);
+
 // Below this many compressed bytes a second thread would cost about what it saves.
 inline constexpr uint64_t kCheckSplitBytes = 128 * 1024;
 // Both read a file's blocks in one piece while they and what follows them are at most this

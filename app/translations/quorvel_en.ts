@@ -1131,8 +1131,24 @@ The program is distributed free of charge.<byte value="xd"/>
 <context>
     <name>PendingFileOperation</name>
     <message>
-        <source>Вы действительно хотите удалить файл?</source>
-        <translation>Do you really want to delete the file?</translation>
+        <source>Вы действительно хотите удалить файл «%1»?</source>
+        <translation>Do you really want to delete the file “%1”?</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить «%1»: в папке уже есть файл с таким именем.</source>
+        <translation>Cannot paste “%1”: the folder already has a file of that name.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить «%1»: %2.</source>
+        <translation>Cannot paste “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить «%1»: %2.</source>
+        <translation>Cannot delete “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить «%1» в корзину.</source>
+        <translation>Cannot move “%1” to the trash.</translation>
     </message>
 </context>
 <context>

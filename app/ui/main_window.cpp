@@ -647,6 +647,7 @@ void TForm1::CreateBrowser() {
   host.prompter = &prompter_;
   host.folderChooser = chooser_;
   host.starter = starter_;
+  host.trash = trash_;
   host.picture = [this](int index) { return picture(index); };
   host.analyse = [this](const std::string& path) { Analyse(path); };
   host.addToCollection = [this](const std::string& path) { AddToCollection(path); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "services/folder_chooser.h"
 #include "services/program_starter.h"
 #include "services/prompt.h"
+#include "services/trash.h"
 
 namespace testsupport {
 
@@ -94,6 +97,21 @@ class AnsweringFolderChooser : public FolderChooser {
   }
   std::string answer;
   std::vector<std::pair<std::string, std::string>> asked;
+};
+
+// Keeps what would go to the desktop's trash and removes it as the trash would; with `refuse` the
+// file stays where it is.
+class RecordingTrash : public Trash {
+ public:
+  bool MoveToTrash(const std::string& path) override {
+    trashed.push_back(path);
+    if (onTrash) onTrash(path);
+    return !refuse && unlink(path.c_str()) == 0;
+  }
+  std::vector<std::string> trashed;
+  bool refuse = false;
+  // Called with each path as it is asked for, to look at the program meanwhile.
+  std::function<void(const std::string&)> onTrash;
 };
 
 }  // namespace testsupport

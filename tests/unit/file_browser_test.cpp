@@ -53,6 +53,7 @@ using testsupport::RecordingStarter;
 
 using testsupport::Bytes;
 using testsupport::RecordingPrompter;
+using testsupport::RecordingTrash;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
@@ -92,6 +93,7 @@ class FileBrowserTest : public ::testing::Test {
     host.prompter = &prompter_;
     host.folderChooser = &chooser_;
     host.starter = &starter_;
+    host.trash = &trash_;
     host.picture = [](int index) {
       QPixmap picture(12, 12);
       picture.fill(QColor::fromRgb(PictureColour(index)));
@@ -178,6 +180,7 @@ class FileBrowserTest : public ::testing::Test {
   RecordingPrompter prompter_;
   AnsweringFolderChooser chooser_;
   RecordingStarter starter_;
+  RecordingTrash trash_;
   TQuorvel_Is_Here main_;
   std::vector<std::string> analysed_;
   std::vector<std::string> collected_;
@@ -480,7 +483,7 @@ TEST_F(FileBrowserTest, ShortcutsActFromTheQuickSearchField) {
   prompter_.answers = {PromptAnswer::Cancel, PromptAnswer::Ok};
   QTest::keyClick(search, Qt::Key_Delete);
   ASSERT_EQ(prompter_.asked.size(), 1u);
-  EXPECT_EQ(prompter_.asked[0].text, "Вы действительно хотите удалить файл?");
+  EXPECT_EQ(prompter_.asked[0].text, "Вы действительно хотите удалить файл «game.w3g»?");
   EXPECT_TRUE(std::filesystem::exists(dir_.File("replays/Old/game.w3g")));
   QTest::keyClick(search, Qt::Key_Delete);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("replays/Old/game.w3g")));
@@ -510,13 +513,48 @@ TEST_F(FileBrowserTest, CutAndPasteMoveAReplayAndNeverReplaceOne) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("replays/abc.w3g")));
   EXPECT_GE(RowOf(*browser, "abc.w3g"), 0);
 
-  // A copy onto a file of the same name leaves both as they were.
+  EXPECT_TRUE(prompter_.asked.empty());
+
+  // A copy or a cut onto a file of the same name leaves both as they were, and says so: the list
+  // shows a file of that name all the same.
   dir_.Write("replays/old.w3g", Bytes(7, 2));
-  browser->grid()->selectRow(RowOf(*browser, "old.w3g"));
-  browser->copyAction()->trigger();
-  browser->goToFolder(dir_.File("replays"));
-  browser->pasteAction()->trigger();
-  EXPECT_EQ(std::filesystem::file_size(dir_.File("replays/old.w3g")), 7u);
+  for (QAction* mark : {browser->copyAction(), browser->cutAction()}) {
+    SCOPED_TRACE(mark->text().toStdString());
+    prompter_.asked.clear();
+    browser->goToFolder(dir_.File("replays/Old"));
+    browser->grid()->selectRow(RowOf(*browser, "old.w3g"));
+    mark->trigger();
+    browser->goToFolder(dir_.File("replays"));
+    browser->pasteAction()->trigger();
+    EXPECT_EQ(std::filesystem::file_size(dir_.File("replays/old.w3g")), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("replays/Old/old.w3g")));
+    EXPECT_GE(RowOf(*browser, "old.w3g"), 0);
+    ASSERT_EQ(prompter_.asked.size(), 1u);
+    EXPECT_EQ(prompter_.asked[0].text,
+              "Не удалось вставить «old.w3g»: в папке уже есть файл с таким именем.");
+    EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
+  }
+}
+
+TEST_F(FileBrowserTest, DeleteNamesTheFileAndGoesToTheTrashWhenSoConfigured) {
+  auto browser = Browser();
+  main_.Property->Quorvel_KOP3UHA = true;
+  browser->grid()->selectRow(RowOf(*browser, "abc.w3g"));
+  prompter_.answers = {PromptAnswer::Ok};
+  browser->deleteAction()->trigger();
+  EXPECT_EQ(prompter_.Texts(),
+            std::vector<std::string>{"Вы действительно хотите удалить файл «abc.w3g»?"});
+  EXPECT_EQ(trash_.trashed, std::vector<std::string>{dir_.File("replays/abc.w3g")});
+  EXPECT_EQ(RowOf(*browser, "abc.w3g"), -1);
+
+  // Off, the file is deleted for good.
+  main_.Property->Quorvel_KOP3UHA = false;
+  browser->grid()->selectRow(RowOf(*browser, "ABd.w3g"));
+  prompter_.answers = {PromptAnswer::Ok};
+  browser->deleteAction()->trigger();
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("replays/ABd.w3g")));
+  EXPECT_EQ(trash_.trashed.size(), 1u);
+  EXPECT_EQ(RowOf(*browser, "ABd.w3g"), -1);
 }
 
 TEST_F(FileBrowserTest, FileCommandsIgnoreFolderRows) {

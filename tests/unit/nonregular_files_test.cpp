@@ -90,6 +90,9 @@ TEST(NonRegularFiles, TheStandaloneReaderReportsThemAsUnreadable) {
       EXPECT_EQ(read.replay, nullptr);
       EXPECT_EQ(read.report, unreadable);
     }
+    const StandaloneReadResult header = ReadReplayHeader(odd.path);
+    EXPECT_EQ(header.replay, nullptr);
+    EXPECT_EQ(header.report, unreadable);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "support/recording_prompter.h"
@@ -14,6 +15,7 @@ namespace {
 using testsupport::Bytes;
 using testsupport::ReadFile;
 using testsupport::RecordingPrompter;
+using testsupport::RecordingTrash;
 using testsupport::TempDir;
 
 namespace fs = std::filesystem;
@@ -22,12 +24,14 @@ class PendingFileOperationTest : public ::testing::Test {
  protected:
   PendingFileOperationTest() {
     context_.Prompts = &prompter_;
+    context_.Property = std::make_shared<QUORVEL_PROPERTY>();
     fs::create_directories(dir_.File("from"));
     fs::create_directories(dir_.File("to"));
   }
 
   TempDir dir_;
   RecordingPrompter prompter_;
+  RecordingTrash trash_;
   TQuorvel_Is_Here context_;
 };
 
@@ -64,6 +68,7 @@ TEST_F(PendingFileOperationTest, CopyAndCutPasteUnderTheFilesOwnName) {
     EXPECT_EQ(context_.OpCode, c.code);
     fs::remove(dir_.File("to/game.w3g"));
   }
+  EXPECT_TRUE(prompter_.asked.empty());
 }
 
 TEST_F(PendingFileOperationTest, APasteNeverReplacesAFile) {
@@ -86,7 +91,45 @@ TEST_F(PendingFileOperationTest, APasteNeverReplacesAFile) {
     // Into the file's own folder: the file itself is the existing target.
     EXPECT_EQ(PasteInto(context_, dir_.File("from")).error, EEXIST);
     EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+    // Each refusal is told, with the file's name.
+    EXPECT_EQ(prompter_.Texts(),
+              std::vector<std::string>(
+                  2, "Не удалось вставить «game.w3g»: в папке уже есть файл с таким именем."));
+    prompter_.asked.clear();
   }
+}
+
+TEST_F(PendingFileOperationTest, APasteTheSystemRefusesIsToldWithItsReason) {
+  struct Case {
+    const char* what;
+    void (*mark)(TQuorvel_Is_Here&, const std::string&);
+    std::string folder;
+    int error;
+  };
+  const std::string source = dir_.Write("from/game.w3g", {1, 2, 3});
+  const Case cases[] = {
+      {"copy into a missing folder", MarkForCopy, dir_.File("missing"), ENOENT},
+      {"cut into a missing folder", MarkForMove, dir_.File("missing"), ENOENT},
+      {"copy into a file", MarkForCopy, source, ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.asked.clear();
+    c.mark(context_, source);
+    const FileOperationResult result = PasteInto(context_, c.folder);
+    EXPECT_EQ(result.status, FileOperationStatus::Failed);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(prompter_.Texts(),
+              std::vector<std::string>{
+                  "Не удалось вставить «game.w3g»: " + std::string(std::strerror(c.error)) + "."});
+    EXPECT_EQ(ReadFile(source), (Bytes{1, 2, 3}));
+  }
+  // A marked file that is gone by the paste.
+  prompter_.asked.clear();
+  MarkForMove(context_, dir_.File("from/gone.w3g"));
+  EXPECT_EQ(PasteInto(context_, dir_.File("to")).error, ENOENT);
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удалось вставить «gone.w3g»: " +
+                                                        std::string(std::strerror(ENOENT)) + "."});
 }
 
 TEST_F(PendingFileOperationTest, ASecondPasteRepeatsTheCopy) {
@@ -103,25 +146,57 @@ TEST_F(PendingFileOperationTest, ASecondPasteRepeatsTheCopy) {
 TEST_F(PendingFileOperationTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
   const std::string source = dir_.Write("from/game.w3g", {1});
   prompter_.answers = {PromptAnswer::Cancel};
-  EXPECT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Cancelled);
+  EXPECT_EQ(DeleteAfterQuestion(context_, source, trash_).status, FileOperationStatus::Cancelled);
   EXPECT_TRUE(fs::exists(source));
   ASSERT_EQ(prompter_.asked.size(), 1u);
   const PromptRequest& question = prompter_.asked[0];
-  EXPECT_EQ(question.text, "Вы действительно хотите удалить файл?");
+  EXPECT_EQ(question.text, "Вы действительно хотите удалить файл «game.w3g»?");
   EXPECT_EQ(question.caption, "Quorvel");
   EXPECT_EQ(question.icon, PromptIcon::Warning);
   EXPECT_EQ(question.buttons, PromptButtons::OkCancel);
   EXPECT_EQ(question.defaultAnswer, PromptAnswer::Cancel);
 
   prompter_.answers = {PromptAnswer::Ok};
-  EXPECT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Done);
+  EXPECT_EQ(DeleteAfterQuestion(context_, source, trash_).status, FileOperationStatus::Done);
   EXPECT_FALSE(fs::exists(source));
+  EXPECT_TRUE(trash_.trashed.empty());
+}
+
+TEST_F(PendingFileOperationTest, WithDeleteToTheTrashADeleteGoesToTheTrash) {
+  struct Case {
+    const char* what;
+    bool refuse;
+    FileOperationStatus status;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"taken", false, FileOperationStatus::Trashed, {}},
+      {"refused",
+       true,
+       FileOperationStatus::TrashRefused,
+       {"Не удалось переместить «game.w3g» в корзину."}},
+  };
+  context_.Property->Quorvel_KOP3UHA = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir_.Write("from/game.w3g", {1});
+    trash_.trashed.clear();
+    trash_.refuse = c.refuse;
+    prompter_.asked.clear();
+    prompter_.answers = {PromptAnswer::Ok};
+    EXPECT_EQ(DeleteAfterQuestion(context_, source, trash_).status, c.status);
+    EXPECT_EQ(trash_.trashed, std::vector<std::string>{source});
+    EXPECT_EQ(fs::exists(source), c.refuse);
+    std::vector<std::string> told = {"Вы действительно хотите удалить файл «game.w3g»?"};
+    told.insert(told.end(), c.told.begin(), c.told.end());
+    EXPECT_EQ(prompter_.Texts(), told);
+  }
 }
 
 TEST_F(PendingFileOperationTest, APasteAfterADeleteDeletesNothing) {
   const std::string source = dir_.Write("from/game.w3g", {1});
   prompter_.answers = {PromptAnswer::Ok};
-  ASSERT_EQ(DeleteAfterQuestion(context_, source).status, FileOperationStatus::Done);
+  ASSERT_EQ(DeleteAfterQuestion(context_, source, trash_).status, FileOperationStatus::Done);
   EXPECT_EQ(context_.OpCode, kOpNone);
   // A new file under the deleted one's name, and one in the paste's folder.
   const std::string again = dir_.Write("from/game.w3g", {2});
@@ -134,9 +209,14 @@ TEST_F(PendingFileOperationTest, APasteAfterADeleteDeletesNothing) {
 
 TEST_F(PendingFileOperationTest, ADeleteTheSystemRefusesIsReported) {
   prompter_.answers = {PromptAnswer::Ok};
-  const FileOperationResult result = DeleteAfterQuestion(context_, dir_.File("from/missing.w3g"));
+  const FileOperationResult result =
+      DeleteAfterQuestion(context_, dir_.File("from/missing.w3g"), trash_);
   EXPECT_EQ(result.status, FileOperationStatus::Failed);
   EXPECT_EQ(result.error, ENOENT);
+  EXPECT_EQ(prompter_.Texts(),
+            (std::vector<std::string>{
+                "Вы действительно хотите удалить файл «missing.w3g»?",
+                "Не удалось удалить «missing.w3g»: " + std::string(std::strerror(ENOENT)) + "."}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "gamedata/log.h"
+#include "support/corpus.h"
+#include "support/sample_replay.h"
 #include "support/services_fixture.h"
 
 namespace {
@@ -43,21 +45,6 @@ void SetWriteTime(const std::string& path, const LocalTime& time) {
 // Old enough for any threshold of these tests.
 constexpr LocalTime kLongAgo{2025, 1, 10, 12, 0};
 
-// Keeps what would go to the trash; `refuse` keeps it where it is.
-class RecordingTrash : public Trash {
- public:
-  bool MoveToTrash(const std::string& path) override {
-    trashed.push_back(path);
-    if (busy != nullptr) busyWhenCalled = *busy;
-    if (refuse) return false;
-    return unlink(path.c_str()) == 0;
-  }
-  std::vector<std::string> trashed;
-  bool refuse = false;
-  const bool* busy = nullptr;
-  bool busyWhenCalled = false;
-};
-
 class ReplayCleanerTest : public testsupport::ServicesTest {
  protected:
   void SetUp() override {
@@ -81,7 +68,7 @@ class ReplayCleanerTest : public testsupport::ServicesTest {
   }
 
   std::string replays_;
-  RecordingTrash trash_;
+  testsupport::RecordingTrash trash_;
   ReplayCleaner cleaner_{trash_};
 };
 
@@ -114,7 +101,7 @@ TEST(ReplayAge, TodaysMidnightMinusTheLastWrite) {
   }
 }
 
-// What the cleaner does with the replays at the threshold, in each of its three ways.
+// The cleaner's three ways, each with what becomes of an old replay.
 struct WayCase {
   const char* what;
   int32_t typesort;
@@ -122,10 +109,15 @@ struct WayCase {
   CleanerAction old;
 };
 
-class CleanerThresholdTest : public ReplayCleanerTest,
-                             public ::testing::WithParamInterface<WayCase> {};
+class CleanerWayTest : public ReplayCleanerTest, public ::testing::WithParamInterface<WayCase> {};
 
-TEST_P(CleanerThresholdTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
+INSTANTIATE_TEST_SUITE_P(Ways, CleanerWayTest,
+                         ::testing::Values(WayCase{"delete", 0, false, CleanerAction::Deleted},
+                                           WayCase{"trash", 0, true, CleanerAction::Trashed},
+                                           WayCase{"sort", 9, true, CleanerAction::Sorted}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(CleanerWayTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
   const WayCase& c = GetParam();
   main_.Property->w3gCleanerTypesort = c.typesort;
   main_.Property->Quorvel_KOP3UHA = c.trash;
@@ -155,11 +147,74 @@ TEST_P(CleanerThresholdTest, ExactlyTheThresholdIsKeptAMinuteMoreIsNot) {
   EXPECT_TRUE(prompter_.asked.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CleanerThresholdTest,
-                         ::testing::Values(WayCase{"delete", 0, false, CleanerAction::Deleted},
-                                           WayCase{"trash", 0, true, CleanerAction::Trashed},
-                                           WayCase{"sort", 9, true, CleanerAction::Sorted}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// Old files named *.w3g: what opens as a replay header goes (or is sorted), anything else
+// stays, untold.
+TEST_P(CleanerWayTest, OnlyWhatOpensAsAReplayHeaderIsRemovedOrSorted) {
+  const WayCase& c = GetParam();
+  main_.Property->w3gCleanerTypesort = c.typesort;
+  main_.Property->Quorvel_KOP3UHA = c.trash;
+  const Bytes sample = testsupport::SampleReplay();
+  const std::string text = "Заметки: ладдер, 2 на 2\n";
+  const Bytes wrapped = {'G', 'R', 'B', 'N', 0, 1, 2, 3};
+  struct File {
+    const char* name;
+    Bytes bytes;
+  };
+  const File notReplays[] = {
+      {"notes.w3g", Bytes(text.begin(), text.end())},
+      {"empty.w3g", Bytes{}},
+      // The magic text and the start of the header: the file ends inside it.
+      {"cut.w3g", Bytes(sample.begin(), sample.begin() + 40)},
+      {"wrapper.w3g", wrapped},
+  };
+  std::vector<std::string> kept;
+  for (const File& file : notReplays) {
+    kept.push_back(dir_.Write("replays/" + std::string(file.name), file.bytes));
+    SetWriteTime(kept.back(), kLongAgo);
+  }
+  const std::string replay = dir_.Write("replays/sample.w3g", sample);
+  SetWriteTime(replay, kLongAgo);
+
+  const std::vector<CleanedFile> cleaned = cleaner_.Clean(main_, replays_);
+  ASSERT_EQ(cleaned.size(), kept.size() + 1);
+  for (const File& file : notReplays) {
+    const CleanedFile* found = Find(cleaned, file.name);
+    ASSERT_NE(found, nullptr) << file.name;
+    EXPECT_EQ(found->action, CleanerAction::NotAReplay) << file.name;
+  }
+  for (size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(ReadFile(kept[i]), notReplays[i].bytes) << kept[i];
+  ASSERT_NE(Find(cleaned, "sample.w3g"), nullptr);
+  EXPECT_EQ(Find(cleaned, "sample.w3g")->action, c.old);
+  EXPECT_FALSE(fs::exists(replay));
+  if (c.typesort != 0) {
+    ASSERT_TRUE(Find(cleaned, "sample.w3g")->sort);
+    EXPECT_EQ(Find(cleaned, "sample.w3g")->sort->status, SortStatus::Moved);
+  }
+  EXPECT_EQ(trash_.trashed, c.trash && c.typesort == 0 ? std::vector<std::string>{replay}
+                                                       : std::vector<std::string>{});
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+TEST_F(ReplayCleanerTest, RealReplaysOfEveryHeaderFormAreDeleted) {
+  const std::string corpus = testsupport::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus folder (../shared/corpus)";
+  // Header form 0 (a version the parser refuses), 1.26, 1.32 with wide blocks, and a replay
+  // behind the wrapper of one platform.
+  const char* const files[] = {"gowarcraft3/test_102.w3g", "gowarcraft3/test_126.w3g",
+                               "w3gjs/132_reforged1.w3g", "dd-ta-w3g-parser/replay_1_GRBN.w3g"};
+  for (const char* file : files) {
+    const std::string path =
+        dir_.Write("replays/" + fs::path(file).filename().string(), ReadFile(corpus + "/" + file));
+    SetWriteTime(path, kLongAgo);
+  }
+  const std::vector<CleanedFile> cleaned = cleaner_.Clean(main_, replays_);
+  ASSERT_EQ(cleaned.size(), std::size(files));
+  for (const CleanedFile& file : cleaned) {
+    EXPECT_EQ(file.action, CleanerAction::Deleted) << file.path;
+    EXPECT_FALSE(fs::exists(file.path)) << file.path;
+  }
+}
 
 TEST_F(ReplayCleanerTest, OnlyOldRegularReplaysDirectlyInTheFolderAreTaken) {
   const std::string old = Replay("OLD.W3G", kLongAgo);  // the mask ignores letter case
@@ -217,11 +272,14 @@ TEST_F(ReplayCleanerTest, WhatTheTrashTheDeleteOrTheSortRefusesStays) {
   EXPECT_EQ(cleaned[0].action, CleanerAction::NotRemoved);
   EXPECT_TRUE(fs::exists(old));
 
-  // The sort finds its target taken, or the replay does not open.
+  // The sort finds its target taken, or the replay does not open: its header is whole, its
+  // first block damaged.
   main_.Property->w3gCleanerTypesort = 9;
   Folder("replays/1.26");
   const std::string taken = dir_.Write("replays/1.26/old.w3g", Bytes{7});
-  const std::string broken = dir_.Write("replays/broken.w3g", Bytes(64, 0x33));
+  Bytes damaged = ReadFile(old);
+  damaged[68 + 8 + 3] ^= 0xFF;
+  const std::string broken = dir_.Write("replays/broken.w3g", damaged);
   SetWriteTime(broken, kLongAgo);
   cleaned = cleaner_.Clean(main_, replays_);
   ASSERT_EQ(cleaned.size(), 2u);
@@ -231,7 +289,7 @@ TEST_F(ReplayCleanerTest, WhatTheTrashTheDeleteOrTheSortRefusesStays) {
   ASSERT_NE(Find(cleaned, "broken.w3g"), nullptr);
   EXPECT_EQ(Find(cleaned, "broken.w3g")->action, CleanerAction::Unreadable);
   EXPECT_TRUE(fs::exists(old));
-  EXPECT_TRUE(fs::exists(broken));
+  EXPECT_EQ(ReadFile(broken), damaged);
   EXPECT_EQ(ReadFile(taken), Bytes{7});
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
 }
@@ -276,13 +334,14 @@ TEST_F(ReplayCleanerTest, AtStartUpTheReplaysFolderIsCleanedWhileTheMainContextI
   const std::string old = Replay("old.w3g", kLongAgo);
   main_.Property->ReplaysFolder = replays_;
   main_.Property->Quorvel_KOP3UHA = true;
-  trash_.busy = &main_.Busy;
+  bool busyWhenTrashed = false;
+  trash_.onTrash = [&](const std::string&) { busyWhenTrashed = main_.Busy; };
   CLog log(dir_.File("quorvel.log").c_str());
   main_.Log = &log;
   const std::vector<CleanedFile> cleaned = cleaner_.CleanAtStartup(main_);
   ASSERT_EQ(cleaned.size(), 1u);
   EXPECT_EQ(cleaned[0].action, CleanerAction::Trashed);
-  EXPECT_TRUE(trash_.busyWhenCalled);
+  EXPECT_TRUE(busyWhenTrashed);
   EXPECT_FALSE(main_.Busy);
   EXPECT_EQ(testsupport::LogMessages(dir_.File("quorvel.log")),
             std::vector<std::string>{"General: ReplayCleaner. Folder: " + replays_ + "\n"});

@@ -147,19 +147,22 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
     const char* name;
     Bytes file;
     const char* report;  // a part of the diagnostic line
+    bool header;         // the file opens as a replay header all the same
   };
   const Case cases[] = {
-      {"shorter than 68 bytes", Bytes(good.begin(), good.begin() + 67), "67\n68\n"},
-      {"another magic text", with([](Bytes& f) { f[0] = 'w'; }), "Header string mismatch"},
-      {"header version 2", with([](Bytes& f) { f[36] = 2; }), "Unrecognized header version 2!"},
-      {"damaged block", with([](Bytes& f) { f[68 + 8 + 3] ^= 0xFF; }), "Zlib Inflate: "},
-      {"header size past the real headers", BuildReplay(Game(20000), biggerHeader), "Zlib"},
-      {"cut inside a block", Bytes(good.begin(), good.end() - 10), "read_buf"},
+      {"shorter than 68 bytes", Bytes(good.begin(), good.begin() + 67), "67\n68\n", false},
+      {"another magic text", with([](Bytes& f) { f[0] = 'w'; }), "Header string mismatch", false},
+      {"header version 2", with([](Bytes& f) { f[36] = 2; }), "Unrecognized header version 2!",
+       false},
+      {"damaged block", with([](Bytes& f) { f[68 + 8 + 3] ^= 0xFF; }), "Zlib Inflate: ", true},
+      {"header size past the real headers", BuildReplay(Game(20000), biggerHeader), "Zlib", true},
+      {"cut inside a block", Bytes(good.begin(), good.end() - 10), "read_buf", true},
       {"cut inside the second block header", Bytes(good.begin(), good.begin() + secondHeader + 4),
-       "read: the file ends inside block 2"},
-      {"a size no block can yield", BuildReplay(Game(100), hugeSize), "malloc"},
-      {"a size its bytes cannot inflate to", emptyBlocks, "malloc: the header announces"},
-      {"a wrapper without a replay", Bytes{'G', 'R', 'B', 'N', 0, 0}, "Header string mismatch"},
+       "read: the file ends inside block 2", true},
+      {"a size no block can yield", BuildReplay(Game(100), hugeSize), "malloc", false},
+      {"a size its bytes cannot inflate to", emptyBlocks, "malloc: the header announces", false},
+      {"a wrapper without a replay", Bytes{'G', 'R', 'B', 'N', 0, 0}, "Header string mismatch",
+       false},
   };
   for (const Case& c : cases) {
     const StandaloneReadResult read = ReadBytes(c.file);
@@ -169,6 +172,13 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
     const StandaloneReadResult check = CheckBytes(c.file);
     EXPECT_EQ(check.replay, nullptr) << c.name;
     EXPECT_EQ(check.report, read.report) << c.name;
+    // The header alone: what is wrong before the blocks is refused with the same words.
+    TempDir dir;
+    const StandaloneReadResult header = ReadReplayHeader(dir.Write("r.w3g", c.file));
+    EXPECT_EQ(header.replay != nullptr, c.header) << c.name << ": " << header.report;
+    if (!c.header) {
+      EXPECT_EQ(header.report, read.report) << c.name;
+    }
   }
   TempDir dir;
   const StandaloneReadResult missing = ReadReplayFile(dir.File("missing.w3g"));
@@ -333,6 +343,12 @@ TEST_P(CorpusStandaloneReader, ReadsTheHeaderAnIndependentReaderFound) {
   EXPECT_EQ(read.replay->GameVersion, replay.gameVersion);
   EXPECT_EQ(read.replay->ReplayLength, replay.lengthMs);
   EXPECT_EQ(read.replay->BuildNumber, replay.build);
+  // The header alone reads the same values.
+  const StandaloneReadResult header = ReadReplayHeader(replay.path);
+  ASSERT_NE(header.replay, nullptr) << header.report;
+  EXPECT_EQ(0, std::memcmp(header.replay->HeaderBytes, read.replay->HeaderBytes,
+                           StandaloneReplay::kHeaderBytes));
+  EXPECT_TRUE(header.replay->Data.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

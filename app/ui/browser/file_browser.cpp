@@ -537,8 +537,8 @@ void FileBrowser::paste() {
 
 void FileBrowser::deleteSelected() {
   const auto path = selectedFile();
-  if (!path) return;
-  DeleteAfterQuestion(*context_, *path);
+  if (!path || host_.trash == nullptr) return;
+  DeleteAfterQuestion(*context_, *path, *host_.trash);
   refresh();
 }
 

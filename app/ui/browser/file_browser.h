@@ -30,6 +30,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class Trash;
 struct TQuorvel_Is_Here;
 
 // What the file browser needs from the main window. Paths are the files' bytes (folder + name).
@@ -38,6 +39,7 @@ struct FileBrowserHost {
   Prompter* prompter = nullptr;            // messages and questions (required)
   FolderChooser* folderChooser = nullptr;  // the folder dialog of "Моя папка" (required)
   ProgramStarter* starter = nullptr;       // starts the game for "Запуск" (required)
+  Trash* trash = nullptr;  // where "Удалить" puts a file with Quorvel_KOP3UHA on (required)
   // The program's picture at a position of the main window's picture table (16 file, 17 folder,
   // 18 CD, 19 floppy, 20 disk, 21 parent folder). Asked whenever a picture is drawn.
   std::function<QPixmap(int)> picture;
