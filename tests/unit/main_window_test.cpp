@@ -745,15 +745,6 @@ TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
-class RecordingTrash : public Trash {
- public:
-  bool MoveToTrash(const std::string& path) override {
-    trashed.push_back(path);
-    return true;
-  }
-  std::vector<std::string> trashed;
-};
-
 TEST_F(MainWindowTest, TheCleanerRunsOnceAtStartAndTheAutosaveTimerTicksEverySecond) {
   const fs::path replays = dir_.File("replays");
   fs::create_directories(replays);
@@ -763,7 +754,7 @@ TEST_F(MainWindowTest, TheCleanerRunsOnceAtStartAndTheAutosaveTimerTicksEverySec
   SetKey("ReplaysFolder", replays.string());
   SetKey("Quorvel_w3gCleaner", "1");
   SetKey("Quorvel_KOP3UHA", "1");
-  RecordingTrash trash;
+  testsupport::RecordingTrash trash;
   auto window = std::make_unique<TForm1>(prompter_, desktop_, "");
   window->setSeams({.trash = &trash});
   ASSERT_EQ(window->FormCreate(), StartupResult::Running);
