@@ -73,6 +73,10 @@ TEST_F(CliCollectionTest, ImportedReplaysAreFoundByTheirPlayers) {
     EXPECT_EQ(player["observer"], player["team"] == 12);
   }
   EXPECT_TRUE(names.count("FoH)Bluedragoon")) << found[0].dump();
+  // Three players of a.w3g bear the name: one line for the replay.
+  const std::vector<nlohmann::json> clan = Lines(Run({"search", "--player", "a-L.MSI"}));
+  ASSERT_EQ(clan.size(), 1u) << Run({"search", "--player", "a-L.MSI"}).out;
+  EXPECT_EQ(clan[0]["file"], folder + "/a.w3g");
 
   // Every replay, and those of one version.
   EXPECT_EQ(Lines(Run({"search"})).size(), 3u);

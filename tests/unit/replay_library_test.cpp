@@ -370,6 +370,8 @@ TEST_F(ReplayLibraryTest, EachCriterionSelectsItsReplays) {
       {"comment with %", with([](auto& s) { s.Comment = "g%game"; }), {B}},
       {"map", with([](auto& s) { s.MapName = "temple"; }), {B}},
       {"nickname", with([](auto& s) { s.Nickname = "Brisk"; }), {A, C}},
+      // Cedar and Dune both play in b: b is listed once.
+      {"nickname of two players", with([](auto& s) { s.Nickname = "d"; }), {A, B}},
       // Orc in the second slot, night elf in both b and c.
       {"race orc", with([](auto& s) { s.Race = 0x02; }), {A}},
       {"race night elf", with([](auto& s) { s.Race = 0x04; }), {B, C}},

@@ -82,6 +82,8 @@ SearchQuery BuildSearch(const TSearchCriteries& criteria) {
   }
   if (any) query.sql += " and ";
   query.sql += "(1 = 1))";
+  // The join lists a replay once per player whose name matches: each replay once.
+  if (!criteria.Nickname.empty()) query.sql += " GROUP BY Replay.ReplayID";
   return query;
 }
 
@@ -781,7 +783,7 @@ void CReplayLibrary::ReadEntries(std::span<const int32_t> ids,
       !PrepareQuery(pagePlayers_, "SELECT * FROM ReplayPlayer WHERE ReplayID IN " + kParameters))
     return;
 
-  // Where each ID stands in the page (a replay found through two of its players stands twice).
+  // Where each ID stands in the page (an ID may stand more than once).
   std::unordered_map<int32_t, std::vector<size_t>> places;
   for (size_t i = 0; i < ids.size(); ++i)
     places[ids[i]].push_back(i);

@@ -103,7 +103,7 @@ class CReplayLibrary {
   bool UpdateReplay(const TUpdateReplayInfo& update);
   // Deletes a replay and its players.
   bool DeleteReplay(int32_t replayId);
-  // Fills SearchResult with the replays that meet every criterion given.
+  // Fills SearchResult with the replays that meet every criterion given, each once.
   bool Search(const TSearchCriteries& criteria);
   ReplayList& SearchResult() { return searchResult_; }
   // Deletes every row of the five tables and makes the root group "Replays"; the counters keep
