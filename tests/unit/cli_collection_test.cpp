@@ -87,6 +87,9 @@ TEST_F(CliCollectionTest, ImportedReplaysAreFoundByTheirPlayers) {
   // The same folder again replaces the entries instead of adding them twice.
   EXPECT_EQ(Run({"import", folder}).status, 1);
   EXPECT_EQ(Lines(Run({"search"})).size(), 3u);
+  // So does the folder spelled otherwise.
+  EXPECT_EQ(Run({"import", folder + "/old/..//"}).status, 1);
+  EXPECT_EQ(Lines(Run({"search"})).size(), 3u);
 
   // A replay whose file went is removed; clear leaves nothing.
   std::filesystem::remove(folder + "/a.w3g");
@@ -96,6 +99,24 @@ TEST_F(CliCollectionTest, ImportedReplaysAreFoundByTheirPlayers) {
   EXPECT_EQ(Lines(Run({"search"})).size(), 2u);
   EXPECT_EQ(Run({"clear"}).status, 0);
   EXPECT_TRUE(Lines(Run({"search"})).empty());
+}
+
+// Entries of one file under two names, as older versions stored them: one is left, the one the
+// user rated, under the file's plain name.
+TEST_F(CliCollectionTest, RemoveDuplicatesLeavesOneEntryPerFile) {
+  std::filesystem::create_directories(dir_.File("replays"));
+  const std::string file = dir_.Write("replays/a.w3g", {1});
+  testsupport::RawDatabase(database_).Exec(
+      "INSERT INTO Replay VALUES (1, 0, 0, '" + dir_.path() + "/./replays/a.w3g', '1.26', 1, 1, "
+      "4, 'No Comment', 1);"
+      "INSERT INTO Replay VALUES (2, 0, 0, '" + file + "', '1.26', 1, 1, 1, 'No Comment', 1);");
+  const ProgramRun removed = Run({"remove-duplicates"});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_NE(removed.err.find("1 duplicate entries removed"), std::string::npos) << removed.err;
+  const std::vector<nlohmann::json> left = Lines(Run({"search"}));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["file"], file);
+  EXPECT_EQ(left[0]["rating"], 4);
 }
 
 TEST_F(CliCollectionTest, CommandLinesThatCannotWorkGiveTheirExitStatus) {
@@ -110,6 +131,7 @@ TEST_F(CliCollectionTest, CommandLinesThatCannotWorkGiveTheirExitStatus) {
       {{"search", "--map"}, 2, "--map needs a value"},
       {{"import"}, 2, "no folder given"},
       {{"clear", "now"}, 2, "takes no arguments"},
+      {{"remove-duplicates", "now"}, 2, "takes no arguments"},
       {{"sort"}, 2, "unknown command 'sort'"},
   };
   for (const Case& test : cases) {

@@ -172,6 +172,27 @@ TEST_F(CollectionImportTest, AFolderTypedRelativeStoresTheFullPaths) {
   EXPECT_EQ(removed, 0u);
 }
 
+// One folder typed in every way the system takes: each replay has one entry. "a/link/.." is the
+// folder holding the one the link leads to, as the kernel has it (not "a").
+TEST_F(CollectionImportTest, EverySpellingOfOneFolderGivesOneEntryPerReplay) {
+  const std::string folder = Replays(3);
+  std::filesystem::create_directories(dir_.File("a"));
+  std::filesystem::create_symlink(dir_.File("replays/sub"), dir_.File("a/link"));
+  const testsupport::CurrentFolder current(dir_.path());
+  CollectionImport import(library_, main_);
+  for (const std::string& spelling :
+       {std::string("replays"), std::string("./replays"), folder, std::string("./replays//"),
+        dir_.path() + "//./replays", std::string("replays/sub//../../replays"),
+        std::string("a/link/.."), dir_.File("a/link/../sub/..")}) {
+    SCOPED_TRACE(spelling);
+    const ImportResult result = import.Run(spelling);
+    EXPECT_EQ(result.found, 3u);
+    EXPECT_EQ(
+        RawDatabase(database_).Rows("SELECT ReplayFilename FROM Replay ORDER BY ReplayFilename"),
+        (std::vector<std::string>{folder + "/0.w3g", folder + "/1.w3g", folder + "/sub/2.w3g"}));
+  }
+}
+
 TEST_F(CollectionImportTest, TheWinnersStoredAreThoseTheProgramShows) {
   const std::string path = dir_.Write("game.w3g", TwoPlayerReplay());
   RawDatabase raw(database_);

@@ -169,6 +169,30 @@ TEST_F(ReplayLibraryTest, TheSameFileAddedTwiceKeepsTheSecondEntryOnly) {
   EXPECT_EQ(raw.Value("SELECT count(*) FROM ReplayPlayer WHERE ReplayID = 1"), "0");
 }
 
+// One file named in every way the system takes: one entry, under the absolute name the kernel
+// gives it. "link/../kept" is the "kept" beside the folder the link leads to.
+TEST_F(ReplayLibraryTest, EverySpellingOfOneFileNamesOneEntry) {
+  std::filesystem::create_directories(dir_.File("deep/inner"));
+  std::filesystem::create_directories(dir_.File("deep/kept"));
+  const std::string file = dir_.Write("deep/kept/a.w3g", {1});
+  std::filesystem::create_symlink(dir_.File("deep/inner"), dir_.File("link"));
+  const testsupport::CurrentFolder current(dir_.path());
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}});
+  for (const std::string& spelling :
+       {file, std::string("deep/kept/a.w3g"), std::string("./deep/kept/a.w3g"),
+        dir_.path() + "//deep/./kept//a.w3g", std::string("deep/kept/../kept/a.w3g"),
+        std::string("link/../kept/a.w3g"), dir_.File("link/../kept/a.w3g")}) {
+    SCOPED_TRACE(spelling);
+    ASSERT_TRUE(Add(game, spelling));
+    bool found = false;
+    ASSERT_TRUE(library_.HasReplayFile(spelling, found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(RawDatabase(path_).Rows("SELECT ReplayFilename FROM Replay"),
+              std::vector<std::string>{file});
+  }
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
+}
+
 TEST_F(ReplayLibraryTest, ReplaysShareTheRowsOfTheirMapAndPlayers) {
   const ParsedGame first(kEchoIsles, "Alder", {GameSlot{"Alder"}, GameSlot{"Brisk", 1}});
   const ParsedGame second(kEchoIsles, "Brisk", {GameSlot{"Brisk"}, GameSlot{"Cedar", 1}});
@@ -524,6 +548,65 @@ TEST_F(ReplayLibraryTest, RemoveMissingDeletesTheReplaysWhoseFileIsGone) {
   EXPECT_EQ(Files(Group()), std::vector<std::string>{kept});
   RawDatabase raw(path_);
   EXPECT_EQ(raw.Value("SELECT count(*) FROM ReplayPlayer"), "1");
+}
+
+// A database written before the names were made absolute and plain holds several entries of one
+// file. Each file keeps one entry under its plain name, with the rating and comments the user
+// gave any of them; the players of the others go with them.
+TEST_F(ReplayLibraryTest, RemoveDuplicatesKeepsOneEntryPerFileWithWhatTheUserGaveIt) {
+  std::filesystem::create_directories(dir_.File("r/sub"));
+  const std::string r = dir_.File("r");
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}, GameSlot{"Brisk", 1}});
+  // ID: the name it is given below, its rating and comment.
+  struct Stored {
+    std::string name;
+    int rating;
+    std::string comment;
+  };
+  const std::vector<Stored> stored = {
+      {r + "/a.w3g", 1, "No Comment"},           // 1: a, plain
+      {r + "//a.w3g", 4, "No Comment"},          // 2: a, rated
+      {r + "/sub/../a.w3g", 1, "No Comment"},    // 3: a
+      {r + "/./b.w3g", 1, "first look"},         // 4: b, commented
+      {r + "/b.w3g", 2, "No Comment"},           // 5: b, rated
+      {r + "/sub/./../b.w3g", 1, "second look"}, // 6: b, commented
+      {r + "/c.w3g", 1, "No Comment"},           // 7: c
+      {r + "/./c.w3g", 1, "No Comment"},         // 8: c
+      {r + "//./d.w3g", 3, "alone"},             // 9: d, once
+      {"relative/e.w3g", 1, "No Comment"},       // 10: relative to nothing known
+      {"relative/./e.w3g", 1, "No Comment"},     // 11
+  };
+  RawDatabase raw(path_);
+  for (size_t i = 0; i < stored.size(); ++i) {
+    ASSERT_TRUE(Add(game, "/r/" + std::to_string(i) + ".w3g"));
+    raw.Exec("UPDATE Replay SET ReplayFilename = '" + stored[i].name + "', Rating = " +
+             std::to_string(stored[i].rating) + ", ReplayComment = '" + stored[i].comment +
+             "' WHERE ReplayID = " + std::to_string(i + 1));
+  }
+
+  size_t removed = 0;
+  ASSERT_TRUE(library_.RemoveDuplicates(&removed));
+  EXPECT_EQ(removed, 5u);
+  EXPECT_EQ(raw.Rows("SELECT ReplayID, ReplayFilename, Rating, ReplayComment FROM Replay ORDER "
+                     "BY ReplayID"),
+            (std::vector<std::string>{
+                "2|" + r + "/a.w3g|4|No Comment",
+                "6|" + r + "/b.w3g|2|first look\nsecond look",
+                "8|" + r + "/c.w3g|1|No Comment",
+                "9|" + r + "/d.w3g|3|alone",
+                "10|relative/e.w3g|1|No Comment",
+                "11|relative/./e.w3g|1|No Comment",
+            }));
+  EXPECT_EQ(raw.Rows("SELECT DISTINCT ReplayID FROM ReplayPlayer ORDER BY ReplayID"),
+            (std::vector<std::string>{"2", "6", "8", "9", "10", "11"}));
+  // An add of the file now finds its entry.
+  bool found = false;
+  ASSERT_TRUE(library_.HasReplayFile(r + "/sub/../b.w3g", found));
+  EXPECT_TRUE(found);
+  // Nothing more to do.
+  ASSERT_TRUE(library_.RemoveDuplicates(&removed));
+  EXPECT_EQ(removed, 0u);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
 }
 
 TEST_F(ReplayLibraryTest, ExecuteReportsSQLitesMessage) {

@@ -1,10 +1,9 @@
 #include "collection_import.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
+#include "platform/path_resolve.h"
 #include "replay_library.h"
 #include "services/file_finder.h"
 #include "services/program_log.h"
@@ -64,13 +63,11 @@ ImportResult CollectionImport::Run(const std::string& typed) {
     return result;
   }
   // The replays are stored under their full path: a folder typed relative to the current folder
-  // would store names that lead nowhere once the program runs from another folder.
-  std::string folder = typed;
-  if (folder.front() != '/') {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(folder, error);
-    if (!error) folder = full.lexically_normal().string();
-  }
+  // would store names that lead nowhere once the program runs from another folder. The folder is
+  // walked by the name the kernel gives it ("link/.." is the folder above the link's target); a
+  // name that cannot be resolved so is walked as typed, and the walk tells what is missing.
+  std::string folder = platform::AbsolutePath(typed);
+  if (folder.empty()) folder = typed;
   const Running running(running_);
   stop_ = false;
 

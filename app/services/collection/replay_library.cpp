@@ -10,6 +10,7 @@
 
 #include "gamedata/game_outcome.h"
 #include "platform/file_open.h"
+#include "platform/path_resolve.h"
 #include "services/replay_context.h"
 #include "services/translation.h"
 #include "vantrel.h"
@@ -99,6 +100,54 @@ std::string PageParameters() {
 
 int32_t ToId(int64_t value) {
   return static_cast<int32_t>(value);
+}
+
+// The name a replay file is stored and looked up under: absolute, without "." and empty
+// components, each ".." gone up from where the links before it lead (as the kernel reads the
+// name), so that every spelling of one file gives one entry. A name that cannot be resolved so
+// (a folder before a ".." is missing) is stored as it is given.
+std::string StoredFileName(const std::string& file) {
+  std::string absolute = platform::AbsolutePath(file);
+  return absolute.empty() ? file : absolute;
+}
+
+// What the user gave an entry.
+struct UserValues {
+  int32_t replayId = 0;
+  int32_t rating = kNewReplayRating;
+  std::string comment = kNewReplayComment;
+};
+
+bool UserRated(const UserValues& entry) {
+  return entry.rating != kNewReplayRating;
+}
+bool UserCommented(const UserValues& entry) {
+  return entry.comment != kNewReplayComment;
+}
+
+// Of several entries of one file (in the order of their IDs), the one that stays: the newest
+// that the user rated or commented, else the newest.
+size_t KeptEntry(const std::vector<UserValues>& entries) {
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (UserRated(entries[i]) || UserCommented(entries[i])) return i;
+  }
+  return entries.size() - 1;
+}
+
+// The rating and comment of one entry made of several: the newest rating the user gave, and every
+// comment the user wrote (each once, oldest first, one per line).
+UserValues MergedUserValues(const std::vector<UserValues>& entries) {
+  UserValues merged;
+  std::vector<std::string> comments;
+  for (const UserValues& entry : entries) {
+    if (UserRated(entry)) merged.rating = entry.rating;
+    if (UserCommented(entry) &&
+        std::find(comments.begin(), comments.end(), entry.comment) == comments.end())
+      comments.push_back(entry.comment);
+  }
+  for (size_t i = 0; i < comments.size(); ++i)
+    merged.comment = i == 0 ? comments[i] : merged.comment + "\n" + comments[i];
+  return merged;
 }
 
 }  // namespace
@@ -482,8 +531,9 @@ bool CReplayLibrary::AddRows(const TExtReplayInfo& add) {
   const GeneralInfo& info = *add.Info;
 
   // 1. The earlier entry of the file.
+  const std::string file = StoredFileName(add.ReplayFilename);
   std::vector<int32_t> earlier;
-  if (!ReplayIdsOfFile(add.ReplayFilename, earlier)) return false;
+  if (!ReplayIdsOfFile(file, earlier)) return false;
   if (earlier.size() == 1 && !DeleteRows(earlier.front())) return false;
 
   // 2, 3. The map and the creator, found or added.
@@ -527,7 +577,7 @@ bool CReplayLibrary::AddRows(const TExtReplayInfo& add) {
   insert->Bind(1, replayId);
   insert->Bind(2, mapId);
   insert->Bind(3, creatorId);
-  insert->Bind(4, add.ReplayFilename);
+  insert->Bind(4, file);
   insert->Bind(5, ReplayVersionText(info.GameVersion));
   insert->Bind(6, int64_t{info.ReplayLength});
   insert->Bind(7, add.Date);
@@ -583,7 +633,7 @@ bool CReplayLibrary::HasReplayFile(const std::string& file, bool& found) {
   found = false;
   if (db_ == nullptr) return false;
   std::vector<int32_t> ids;
-  if (!ReplayIdsOfFile(file, ids)) return false;
+  if (!ReplayIdsOfFile(StoredFileName(file), ids)) return false;
   found = !ids.empty();
   return true;
 }
@@ -705,6 +755,73 @@ bool CReplayLibrary::RemoveMissing(size_t* removed) {
   }
   if (!Release(kChangeSavepoint, mark)) return false;
   if (removed != nullptr) *removed = missing.size();
+  return true;
+}
+
+bool CReplayLibrary::RemoveDuplicates(size_t* removed) {
+  if (removed != nullptr) *removed = 0;
+  if (db_ == nullptr || batchOpen_) return false;
+  const size_t mark = undo_.size();
+  if (!Begin(kChangeSavepoint)) return false;
+  size_t count = 0;
+  if (!MergeDuplicates(count)) {
+    RollBack(kChangeSavepoint, mark);
+    return false;
+  }
+  if (!Release(kChangeSavepoint, mark)) return false;
+  if (removed != nullptr) *removed = count;
+  return true;
+}
+
+bool CReplayLibrary::MergeDuplicates(size_t& removed) {
+  // The entries by the name of their file. A relative name says nothing of the folder it was
+  // relative to: it is left as it is.
+  std::unordered_map<std::string, std::vector<UserValues>> byFile;
+  std::unordered_map<int32_t, std::string> names;
+  {
+    SqliteStatement statement;
+    if (!PrepareQuery(statement,
+                      "SELECT ReplayID, ReplayFilename, Rating, ReplayComment FROM Replay ORDER BY "
+                      "ReplayID"))
+      return false;
+    int result;
+    while ((result = statement.Step()) == SQLITE_ROW) {
+      const UserValues entry{ToId(statement.ColumnInt(0)), ToId(statement.ColumnInt(2)),
+                             statement.ColumnText(3)};
+      std::string name = statement.ColumnText(1);
+      const std::string file = name.starts_with('/') ? StoredFileName(name) : name;
+      byFile[file].push_back(entry);
+      names.emplace(entry.replayId, std::move(name));
+    }
+    if (result != SQLITE_DONE) {
+      WarnError();
+      return false;
+    }
+  }
+  SqliteStatement update;
+  for (const auto& [file, entries] : byFile) {
+    const size_t kept = KeptEntry(entries);
+    const int32_t keptId = entries[kept].replayId;
+    if (entries.size() == 1 && names[keptId] == file) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (i == kept) continue;
+      if (!DeleteRows(entries[i].replayId)) return false;
+      ++removed;
+    }
+    if (!update.IsPrepared() &&
+        update.Prepare(db_,
+                       "UPDATE Replay SET ReplayFilename = ?, Rating = ?, ReplayComment = ? WHERE "
+                       "ReplayID = ?") != SQLITE_OK) {
+      WarnError();
+      return false;
+    }
+    const UserValues merged = MergedUserValues(entries);
+    update.Bind(1, file);
+    update.Bind(2, merged.rating);
+    update.Bind(3, merged.comment);
+    update.Bind(4, keptId);
+    if (!Run(update)) return false;
+  }
   return true;
 }
 

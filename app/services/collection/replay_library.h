@@ -84,9 +84,11 @@ class CReplayLibrary {
   // The group whose replays GroupReplays holds (0 for none).
   int32_t LoadedGroupID() const { return loadedGroupId_; }
 
-  // Stores a replay with its map, creator and players. A replay of the same file name replaces
-  // the earlier entry (its rating and comment start afresh). All or nothing: when any step
-  // fails, the earlier entry is kept as it was.
+  // Stores a replay with its map, creator and players. The file is stored under its absolute
+  // name as the kernel reads it (no "." or empty components, each ".." gone up from where the
+  // links before it lead), so every spelling of one file names one entry. A replay of the same
+  // file replaces the earlier entry (its rating and comment start afresh). All or nothing: when
+  // any step fails, the earlier entry is kept as it was.
   bool AddReplay(const TExtReplayInfo& info);
   // Adds the replay that `context` holds (its Info and ReplayPath) to the first root group with
   // rating 1, "No Comment" and the day `dayNumber`; a failure (or no group) is also told with
@@ -95,8 +97,8 @@ class CReplayLibrary {
   // The add after an analysis: a replay whose file is stored already keeps its entry as it is
   // (its rating and comment are the user's); any other is added as AddToCollection adds it.
   bool AddAnalysedReplay(const TQuorvel_Is_Here& context, int32_t dayNumber = TodayDayNumber());
-  // Whether a replay of the file name `file` is stored (in `found`); false when that cannot be
-  // read (the failure was shown).
+  // Whether a replay of the file `file` (in any spelling) is stored (in `found`); false when that
+  // cannot be read (the failure was shown).
   bool HasReplayFile(const std::string& file, bool& found);
   // Stores comment and rating of the entry, and puts them into the entry. An entry whose replay
   // is no longer stored is refused like a missing one.
@@ -112,6 +114,12 @@ class CReplayLibrary {
   // Deletes the replays whose file is gone (the system says there is no such file; a file that
   // cannot be looked at is kept). `removed` receives their number.
   bool RemoveMissing(size_t* removed = nullptr);
+  // Leaves one entry per file where several entries name one file in different ways (entries
+  // stored before names were made absolute and plain): the newest entry the user rated or
+  // commented (else the newest) stays, under the file's plain absolute name, with the newest
+  // rating the user gave any of them and all their comments. Entries of relative names are left
+  // as they are. `removed` receives the number of entries deleted.
+  bool RemoveDuplicates(size_t* removed = nullptr);
   // Rebuilds the group tree from the table.
   bool ReloadGroups();
   // Runs one statement that gives no rows and takes no values.
@@ -162,6 +170,7 @@ class CReplayLibrary {
   int32_t MapIdFor(const char* mapName);
   int32_t NicknameIdFor(const char* name);
   bool DeleteRows(int32_t replayId);
+  bool MergeDuplicates(size_t& removed);
   bool AddRows(const TExtReplayInfo& info);
 
   // Reads the entries of `ids` (called by ReplayList); a replay not found stays null.
