@@ -213,8 +213,11 @@ int Import(CReplayLibrary& library, StderrPrompter& prompter,
     prompter.Release(folder);
     prompter.Unhold();
     if (terminal && result.found > 0) std::fputs("\n", stderr);
-    std::fprintf(stderr, "%s: %s: %zu found, %zu added, %zu not read, %zu not stored\n", kName,
-                 folder, result.found, result.added, result.skipped, result.failed);
+    std::fprintf(stderr,
+                 "%s: %s: %zu found, %zu added, %zu refreshed, %zu unchanged, %zu not read, %zu "
+                 "not stored\n",
+                 kName, folder, result.found, result.added, result.refreshed, result.unchanged,
+                 result.skipped, result.failed);
     complete = complete && result.skipped == 0 && result.failed == 0;
   }
   return complete ? 0 : 1;
@@ -251,8 +254,7 @@ int CollectionCommand(const std::vector<const char*>& arguments) {
       std::fprintf(stderr, "%s import: no folder given\n", kName);
       return 2;
     }
-  } else if (command == "remove-missing" || command == "remove-duplicates" ||
-             command == "clear") {
+  } else if (command == "remove-missing" || command == "remove-duplicates" || command == "clear") {
     if (!rest.empty()) {
       std::fprintf(stderr, "%s %s: takes no arguments\n", kName, command.c_str());
       return 2;
