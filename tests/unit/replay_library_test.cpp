@@ -36,6 +36,16 @@ std::vector<std::string> Shown(const RecordingPrompter& prompter) {
   return shown;
 }
 
+// A collection of its own, for one case of a table.
+struct OwnCollection {
+  OwnCollection() { EXPECT_EQ(library.Open(path), CollectionOpen::Opened); }
+
+  TempDir dir;
+  std::string path = testsupport::MakeCollectionDatabase(dir.File("quorvel.db3"));
+  RecordingPrompter prompter;
+  CReplayLibrary library{prompter};
+};
+
 class ReplayLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -189,12 +199,9 @@ TEST_F(ReplayLibraryTest, AFileAddedAgainKeepsItsEntryAndWhatTheUserGaveIt) {
   };
   for (Case& test : cases) {
     SCOPED_TRACE(test.what);
-    TempDir dir;
-    const std::string path = testsupport::MakeCollectionDatabase(dir.File("quorvel.db3"));
-    RecordingPrompter prompter;
-    CReplayLibrary library(prompter);
-    ASSERT_EQ(library.Open(path), CollectionOpen::Opened);
-    RawDatabase raw(path);
+    OwnCollection own;
+    CReplayLibrary& library = own.library;
+    RawDatabase raw(own.path);
     raw.Exec("INSERT INTO ReplayGroup VALUES (2, 'Mine', 1)");
     const ParsedGame first(kEchoIsles, "Host", players);
     TExtReplayInfo info;
@@ -228,7 +235,7 @@ TEST_F(ReplayLibraryTest, AFileAddedAgainKeepsItsEntryAndWhatTheUserGaveIt) {
                                        test.again.info()->GameCreatorName + "|" +
                                        ReplayVersionText(test.again.info()->GameVersion) + "|" +
                                        std::to_string(test.again.info()->ReplayLength)});
-    EXPECT_TRUE(prompter.asked.empty()) << testing::PrintToString(Shown(prompter));
+    EXPECT_TRUE(own.prompter.asked.empty()) << testing::PrintToString(Shown(own.prompter));
   }
 }
 
@@ -640,14 +647,12 @@ TEST_F(ReplayLibraryTest, AnotherWriterInBetweenLeavesTheNextAddWhole) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    TempDir dir;
-    const std::string path = testsupport::MakeCollectionDatabase(dir.File("quorvel.db3"));
-    RecordingPrompter prompter;
-    CReplayLibrary program(prompter);
-    ASSERT_EQ(program.Open(path), CollectionOpen::Opened);
+    OwnCollection own;
+    CReplayLibrary& program = own.library;
+    const std::string& path = own.path;
     ASSERT_TRUE(add(program, first, "/r/first.w3g"));
     {
-      CReplayLibrary other(prompter);
+      CReplayLibrary other(own.prompter);
       ASSERT_EQ(other.Open(path), CollectionOpen::Opened);
       ASSERT_TRUE(test.between(other));
     }
@@ -669,7 +674,7 @@ TEST_F(ReplayLibraryTest, AnotherWriterInBetweenLeavesTheNextAddWhole) {
       EXPECT_NE(entry->Map, nullptr) << entry->ReplayFilename;
       EXPECT_NE(entry->Players[1].Nickname, nullptr) << entry->ReplayFilename;
     }
-    EXPECT_TRUE(prompter.asked.empty()) << testing::PrintToString(Shown(prompter));
+    EXPECT_TRUE(own.prompter.asked.empty()) << testing::PrintToString(Shown(own.prompter));
   }
 }
 
