@@ -27,6 +27,7 @@ const char kCollectionUsage[] =
     "         [--race human|orc|nightelf|undead|random]\n"
     "                           one JSON line per replay that meets every criterion given\n"
     "  remove-missing           delete the replays whose file is gone\n"
+    "  remove-duplicates        leave one entry per file (the one rated or commented)\n"
     "  clear                    delete every replay, map, player and group\n"
     "--db FILE: the collection database (default: quorvel.db3 in the program folder)\n";
 
@@ -212,8 +213,11 @@ int Import(CReplayLibrary& library, StderrPrompter& prompter,
     prompter.Release(folder);
     prompter.Unhold();
     if (terminal && result.found > 0) std::fputs("\n", stderr);
-    std::fprintf(stderr, "%s: %s: %zu found, %zu added, %zu not read, %zu not stored\n", kName,
-                 folder, result.found, result.added, result.skipped, result.failed);
+    std::fprintf(stderr,
+                 "%s: %s: %zu found, %zu added, %zu refreshed, %zu unchanged, %zu not read, %zu "
+                 "not stored\n",
+                 kName, folder, result.found, result.added, result.refreshed, result.unchanged,
+                 result.skipped, result.failed);
     complete = complete && result.skipped == 0 && result.failed == 0;
   }
   return complete ? 0 : 1;
@@ -250,7 +254,7 @@ int CollectionCommand(const std::vector<const char*>& arguments) {
       std::fprintf(stderr, "%s import: no folder given\n", kName);
       return 2;
     }
-  } else if (command == "remove-missing" || command == "clear") {
+  } else if (command == "remove-missing" || command == "remove-duplicates" || command == "clear") {
     if (!rest.empty()) {
       std::fprintf(stderr, "%s %s: takes no arguments\n", kName, command.c_str());
       return 2;
@@ -275,6 +279,11 @@ int CollectionCommand(const std::vector<const char*>& arguments) {
   if (command == "import") return Import(library, prompter, rest);
   if (command == "clear") return library.ClearAll() ? 0 : 1;
   size_t removed = 0;
+  if (command == "remove-duplicates") {
+    if (!library.RemoveDuplicates(&removed)) return 1;
+    std::fprintf(stderr, "%s: %zu duplicate entries removed\n", kName, removed);
+    return 0;
+  }
   if (!library.RemoveMissing(&removed)) return 1;
   std::fprintf(stderr, "%s: %zu replays removed\n", kName, removed);
   return 0;

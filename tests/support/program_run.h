@@ -19,4 +19,19 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const TempDir& dir);
 
+// A program started by StartProgram, for programs that run side by side.
+struct StartedProgram {
+  int pid = -1;  // -1 when it could not be started
+  std::string program;
+  std::string out;  // the files of its output
+  std::string err;
+};
+
+// Starts `program` as RunProgram does, its output in files of `dir` whose names begin with
+// `name`, and does not wait for it.
+StartedProgram StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const TempDir& dir, const std::string& name);
+// Waits for a program that StartProgram started.
+ProgramRun WaitForProgram(const StartedProgram& started);
+
 }  // namespace testsupport

@@ -121,7 +121,7 @@ TEST_F(CollectionImportTest, EveryReplayBelowTheFolderIsAddedWithItsStatusTexts)
 
 TEST_F(CollectionImportTest, AStopRequestEndsTheImportAndKeepsWhatWasAdded) {
   // The window's stop button, pressed while the window handles its events: during the walk
-  // (before its sub-folder), or after 10 files were added.
+  // (before its sub-folder), or after 10 files were read (which are then added).
   struct Case {
     const char* when;
     size_t pressAfterFiles;
@@ -139,7 +139,10 @@ TEST_F(CollectionImportTest, AStopRequestEndsTheImportAndKeepsWhatWasAdded) {
     const std::string folder = Replays(25);
     CollectionImport import(library, main_);
     callbacks_.processEvents = [&] {
-      if (progress_.size() >= test.pressAfterFiles) import.RequestStop();
+      const size_t read = status_.back().starts_with("Добавление в базу: ")
+                              ? std::stoul(status_.back().substr(status_.back().find(": ") + 2))
+                              : 0;
+      if (read >= test.pressAfterFiles) import.RequestStop();
     };
     import.SetCallbacks(callbacks_);
     const ImportResult result = import.Run(folder);
@@ -151,6 +154,71 @@ TEST_F(CollectionImportTest, AStopRequestEndsTheImportAndKeepsWhatWasAdded) {
     EXPECT_EQ(RawDatabase(database).Value("SELECT count(*) FROM Replay"),
               std::to_string(test.added));
   }
+}
+
+// A folder imported again: the replays stored already keep their entries with the user's rating,
+// comment and group; an unchanged file is not written again, a file that now holds another game
+// is refreshed; a new file is added.
+TEST_F(CollectionImportTest, AnImportAgainKeepsTheUsersRatingsAndComments) {
+  const std::string folder = Replays(3);
+  CollectionImport import(library_, main_);
+  ASSERT_EQ(import.Run(folder).added, 3u);
+  RawDatabase raw(database_);
+  raw.Exec(
+      "INSERT INTO ReplayGroup VALUES (2, 'Mine', 1);"
+      "UPDATE Replay SET Rating = 4, ReplayComment = 'close game', ReplayGroupID = 2;");
+  const std::string entries =
+      "SELECT ReplayID, ReplayFilename, Rating, ReplayComment, ReplayGroupID FROM Replay ORDER BY "
+      "ReplayID";
+  const std::vector<std::string> before = raw.Rows(entries);
+  // 1.w3g now holds another game; 3.w3g is new.
+  dir_.Write("replays/1.w3g", TwoPlayerReplay());
+  dir_.Write("replays/3.w3g", testsupport::SampleReplay());
+
+  const ImportResult result = import.Run(folder);
+  EXPECT_EQ(result.found, 4u);
+  EXPECT_EQ(result.added, 1u);
+  EXPECT_EQ(result.refreshed, 1u);
+  EXPECT_EQ(result.unchanged, 2u);
+  EXPECT_EQ(result.failed, 0u);
+  std::vector<std::string> after = before;
+  after.push_back("4|" + folder + "/3.w3g|1|No Comment|1");
+  EXPECT_EQ(raw.Rows(entries), after);
+  EXPECT_EQ(raw.Rows("SELECT Nickname FROM ReplayPlayer JOIN Nickname USING (NicknameID) JOIN "
+                     "Replay USING (ReplayID) WHERE ReplayFilename = '" +
+                     folder + "/1.w3g' ORDER BY SlotNumber"),
+            (std::vector<std::string>{"Alder", "Brisk"}));
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
+// Another connection (quorvel-cli clear, while the program imports) clears the collection while
+// the import reads its files: every replay of the import is stored whole, in the new root group.
+TEST_F(CollectionImportTest, AClearByAnotherConnectionDuringTheImportLosesNoReplay) {
+  const std::string folder = Replays(25);
+  CollectionImport import(library_, main_);
+  ASSERT_EQ(import.Run(folder).added, 25u);
+  RecordingPrompter otherPrompter;
+  CReplayLibrary other(otherPrompter);
+  ASSERT_EQ(other.Open(database_), CollectionOpen::Opened);
+  bool cleared = false;
+  callbacks_.processEvents = [&] {
+    if (!cleared) cleared = other.ClearAll();
+  };
+  import.SetCallbacks(callbacks_);
+  const ImportResult result = import.Run(folder);
+  EXPECT_TRUE(cleared) << testing::PrintToString(otherPrompter.Texts());
+  EXPECT_EQ(result.failed, 0u);
+  RawDatabase raw(database_);
+  EXPECT_EQ(raw.Rows("SELECT count(*), count(DISTINCT ReplayFilename), min(ReplayGroupID) FROM "
+                     "Replay"),
+            std::vector<std::string>{"25|25|2"});
+  EXPECT_EQ(raw.Value("SELECT count(*) FROM Replay WHERE MapID NOT IN (SELECT MapID FROM Map) OR "
+                      "ReplayGroupID NOT IN (SELECT ReplayGroupID FROM ReplayGroup)"),
+            "0");
+  EXPECT_EQ(raw.Value("SELECT count(*) FROM ReplayPlayer WHERE NicknameID NOT IN (SELECT "
+                      "NicknameID FROM Nickname)"),
+            "0");
+  EXPECT_TRUE(prompter_.asked.empty());
 }
 
 // A folder typed relative to the current folder: the replays are stored under their full path,
@@ -170,6 +238,27 @@ TEST_F(CollectionImportTest, AFolderTypedRelativeStoresTheFullPaths) {
   size_t removed = 1;
   ASSERT_TRUE(library_.RemoveMissing(&removed));
   EXPECT_EQ(removed, 0u);
+}
+
+// One folder typed in every way the system takes: each replay has one entry. "a/link/.." is the
+// folder holding the one the link leads to, as the kernel has it (not "a").
+TEST_F(CollectionImportTest, EverySpellingOfOneFolderGivesOneEntryPerReplay) {
+  const std::string folder = Replays(3);
+  std::filesystem::create_directories(dir_.File("a"));
+  std::filesystem::create_symlink(dir_.File("replays/sub"), dir_.File("a/link"));
+  const testsupport::CurrentFolder current(dir_.path());
+  CollectionImport import(library_, main_);
+  for (const std::string& spelling :
+       {std::string("replays"), std::string("./replays"), folder, std::string("./replays//"),
+        dir_.path() + "//./replays", std::string("replays/sub//../../replays"),
+        std::string("a/link/.."), dir_.File("a/link/../sub/..")}) {
+    SCOPED_TRACE(spelling);
+    const ImportResult result = import.Run(spelling);
+    EXPECT_EQ(result.found, 3u);
+    EXPECT_EQ(
+        RawDatabase(database_).Rows("SELECT ReplayFilename FROM Replay ORDER BY ReplayFilename"),
+        (std::vector<std::string>{folder + "/0.w3g", folder + "/1.w3g", folder + "/sub/2.w3g"}));
+  }
 }
 
 TEST_F(CollectionImportTest, TheWinnersStoredAreThoseTheProgramShows) {

@@ -178,6 +178,34 @@ TEST_F(CollectionWindowTest, ShowingTheWindowListsTheFirstGroup) {
   EXPECT_TRUE(prompter_.asked.empty());
 }
 
+// Another program (quorvel-cli clear and import) empties the collection and adds a replay while
+// the window is open: "Обновить список" shows the new root group with that replay, its map and
+// players.
+TEST_F(CollectionWindowTest, RefreshShowsWhatAnotherProgramWrote) {
+  window_->ShowCollection();
+  ASSERT_EQ(Listed().size(), 3u);
+  {
+    RecordingPrompter otherPrompter;
+    CReplayLibrary other(otherPrompter);
+    ASSERT_EQ(other.Open(database_), CollectionOpen::Opened);
+    ASSERT_TRUE(other.ClearAll());
+    const ParsedGame game("Maps\\(2)Theirs.w3x", "Them", {GameSlot{"Xeno"}});
+    TExtReplayInfo info;
+    info.Info = game.info();
+    info.ReplayFilename = "/replays/theirs.w3g";
+    info.ReplayGroupID = other.FirstRootGroup()->ReplayGroupID;
+    ASSERT_TRUE(other.AddReplay(info));
+  }
+  window_->Refresh();
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/replays/theirs.w3g"});
+  const ReplayEntry* entry = window_->model()->entry(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->Map, nullptr);
+  EXPECT_EQ(entry->Map->MapName, "Maps\\(2)Theirs.w3x");
+  EXPECT_EQ(entry->Players[0].Nickname->Nickname, "Xeno");
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
 TEST_F(CollectionWindowTest, TheDetailedModeDrawsRowsStarsAndTheRoster) {
   window_->resize(800, 600);
   window_->ShowCollection();

@@ -1,6 +1,6 @@
 // The collection on database files it cannot use as it would: not a database, damaged, locked by
 // another process, read-only, no regular file. Every failure is a "SQLite error" box, never a
-// crash or a wait, and what is stored stays.
+// crash or an endless wait, and what is stored stays.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +153,9 @@ TEST_F(ReplayLibraryFailureTest, ADatabaseLockedByAnotherProcessIsReportedAndKep
   ASSERT_TRUE(library_.LoadGroup(*library_.FirstRootGroup()));
   ReplayEntry* entry = library_.GroupReplays().At(0);
   ASSERT_NE(entry, nullptr);
+  // The holder keeps the lock until it is told: the connection's wait for it, and each attempt
+  // of the add, ends at once.
+  library_.SetBusyTimeout(0);
 
   // Another process takes the database for itself until its input ends.
   int toHolder[2];
@@ -196,6 +199,41 @@ TEST_F(ReplayLibraryFailureTest, ADatabaseLockedByAnotherProcessIsReportedAndKep
   EXPECT_TRUE(Add(library_, "/r/c.w3g"));
   EXPECT_TRUE(prompter_.asked.empty());
   EXPECT_EQ(RawDatabase(path).Value("SELECT count(*) FROM Replay"), "3");
+}
+
+// A batch of adds while another connection writes: the batch is tried again; when the database
+// stays locked through every attempt, that is told once for the batch (not once per file), each
+// add is handed on as failed, and nothing is written. Once the other writer is done, the same
+// batch goes through.
+TEST_F(ReplayLibraryFailureTest, ABatchThatFindsTheDatabaseLockedIsToldOnce) {
+  const std::string path = StoredDatabase();
+  const std::vector<std::string> before = StoredRows(path);
+  ASSERT_EQ(library_.Open(path), CollectionOpen::Opened);
+  library_.SetBusyTimeout(0);
+  std::vector<CollectionAdd> adds(3);
+  for (size_t i = 0; i < adds.size(); ++i) {
+    adds[i].ReplayFilename = "/r/new" + std::to_string(i) + ".w3g";
+    adds[i].Game = StoredGameOf(*other_.info());
+  }
+  RawDatabase writer(path);
+  writer.Exec("BEGIN IMMEDIATE; UPDATE Replay SET Rating = 3;");
+
+  std::vector<AddOutcome> outcomes;
+  const auto written = [&](const CollectionAdd& add) { outcomes.push_back(add.Outcome); };
+  EXPECT_FALSE(library_.AddToCollection(adds, written));
+  EXPECT_EQ(outcomes, std::vector<AddOutcome>(3, AddOutcome::Failed));
+  ASSERT_EQ(prompter_.asked.size(), 2u);
+  EXPECT_EQ(prompter_.asked[0].caption, "database is locked");
+  EXPECT_EQ(prompter_.asked[1].text, "Cant add replay to DB");
+  writer.Exec("ROLLBACK");
+  EXPECT_EQ(StoredRows(path), before);
+
+  prompter_.asked.clear();
+  outcomes.clear();
+  EXPECT_TRUE(library_.AddToCollection(adds, written));
+  EXPECT_EQ(outcomes, std::vector<AddOutcome>(3, AddOutcome::Added));
+  EXPECT_TRUE(prompter_.asked.empty());
+  EXPECT_EQ(RawDatabase(path).Value("SELECT count(*) FROM Replay"), "5");
 }
 
 TEST_F(ReplayLibraryFailureTest, AReadOnlyDatabaseIsReadAndEveryChangeIsReported) {

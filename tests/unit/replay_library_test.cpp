@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "services/replay_context.h"
 #include "support/collection_fixture.h"
@@ -33,6 +35,16 @@ std::vector<std::string> Shown(const RecordingPrompter& prompter) {
   }
   return shown;
 }
+
+// A collection of its own, for one case of a table.
+struct OwnCollection {
+  OwnCollection() { EXPECT_EQ(library.Open(path), CollectionOpen::Opened); }
+
+  TempDir dir;
+  std::string path = testsupport::MakeCollectionDatabase(dir.File("quorvel.db3"));
+  RecordingPrompter prompter;
+  CReplayLibrary library{prompter};
+};
 
 class ReplayLibraryTest : public ::testing::Test {
  protected:
@@ -152,21 +164,103 @@ TEST_F(ReplayLibraryTest, TheObserversAreTeam24FromVersion129On) {
   EXPECT_TRUE(IsObserverSlot(*entry, 2));
 }
 
-TEST_F(ReplayLibraryTest, TheSameFileAddedTwiceKeepsTheSecondEntryOnly) {
-  const ParsedGame first(kEchoIsles, "Host", {GameSlot{"Alder"}, GameSlot{"Brisk", 1}});
-  const ParsedGame second(kEchoIsles, "Host", {GameSlot{"Cedar"}, GameSlot{"Dune", 1}});
-  ASSERT_TRUE(Add(first, "/r/a.w3g"));
-  ASSERT_TRUE(library_.UpdateReplay({Group().At(0), "rated", 5}));
-  ASSERT_TRUE(Add(second, "/r/a.w3g"));
+// A file added again: the entry stays (its ID, rating, comment, group and day added are the
+// user's), untouched when the game read is the one stored, refreshed when the file now holds
+// another game. A parse that knows no winners (the quick open of an import) never takes away
+// winners stored after a full parse.
+TEST_F(ReplayLibraryTest, AFileAddedAgainKeepsItsEntryAndWhatTheUserGaveIt) {
+  const std::vector<std::optional<GameSlot>> players = {GameSlot{"Alder", 0, 0x01, true},
+                                                        GameSlot{"Brisk", 1, 0x02}};
+  const std::vector<std::optional<GameSlot>> noWinner = {GameSlot{"Alder", 0, 0x01},
+                                                         GameSlot{"Brisk", 1, 0x02}};
+  struct Case {
+    const char* what;
+    ParsedGame again;
+    bool changed;
+    std::vector<std::string> players;  // slot, name, team, race, winner after the second add
+  };
+  const std::vector<std::string> stored = {"0|Alder|0|1|1", "1|Brisk|1|2|0"};
+  Case cases[] = {
+      {"the same game", ParsedGame(kEchoIsles, "Host", players), false, stored},
+      {"the same game, no winner known", ParsedGame(kEchoIsles, "Host", noWinner), false, stored},
+      {"another winner",
+       ParsedGame(kEchoIsles, "Host",
+                  {GameSlot{"Alder", 0, 0x01}, GameSlot{"Brisk", 1, 0x02, true}}),
+       true,
+       {"0|Alder|0|1|0", "1|Brisk|1|2|1"}},
+      {"other players",
+       ParsedGame(kEchoIsles, "Host", {GameSlot{"Cedar"}, std::nullopt, GameSlot{"Dune", 1}}),
+       true,
+       {"0|Cedar|0|1|0", "2|Dune|1|1|0"}},
+      {"another map", ParsedGame("Maps\\(4)LostTemple.w3m", "Host", players), true, stored},
+      {"another length", ParsedGame(kEchoIsles, "Host", players, 26, 99'000), true, stored},
+      {"another version", ParsedGame(kEchoIsles, "Host", players, 10032), true, stored},
+      {"another creator", ParsedGame(kEchoIsles, "Brisk", players), true, stored},
+  };
+  for (Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    OwnCollection own;
+    CReplayLibrary& library = own.library;
+    RawDatabase raw(own.path);
+    raw.Exec("INSERT INTO ReplayGroup VALUES (2, 'Mine', 1)");
+    const ParsedGame first(kEchoIsles, "Host", players);
+    TExtReplayInfo info;
+    info.Info = first.info();
+    info.ReplayFilename = "/r/a.w3g";
+    info.Date = kDay;
+    info.ReplayGroupID = 1;
+    ASSERT_TRUE(library.AddReplay(info));
+    ASSERT_TRUE(library.Search({}));
+    ASSERT_TRUE(library.UpdateReplay({library.SearchResult().At(0), "a good game", 5}));
+    raw.Exec("UPDATE Replay SET ReplayGroupID = 2");
+    const std::string version = raw.Value("PRAGMA data_version");
+    const std::string playerRows =
+        "SELECT SlotNumber, Nickname, TeamNumber, Race, IsWinner FROM ReplayPlayer JOIN Nickname "
+        "USING (NicknameID) ORDER BY SlotNumber";
 
-  RawDatabase raw(path_);
-  // The second entry, with its rating and comment started afresh.
-  EXPECT_EQ(raw.Rows("SELECT ReplayID, Rating, ReplayComment FROM Replay"),
-            std::vector<std::string>{"2|1|No Comment"});
-  EXPECT_EQ(raw.Rows("SELECT Nickname.Nickname FROM ReplayPlayer JOIN Nickname USING "
-                     "(NicknameID) ORDER BY SlotNumber"),
-            (std::vector<std::string>{"Cedar", "Dune"}));
-  EXPECT_EQ(raw.Value("SELECT count(*) FROM ReplayPlayer WHERE ReplayID = 1"), "0");
+    info.Info = test.again.info();
+    info.Date = kDay + 7;
+    AddOutcome outcome = AddOutcome::Failed;
+    ASSERT_TRUE(library.AddReplay(info, &outcome));
+    EXPECT_EQ(outcome, test.changed ? AddOutcome::Refreshed : AddOutcome::Unchanged);
+    // An unchanged entry is not written at all.
+    EXPECT_EQ(raw.Value("PRAGMA data_version") != version, test.changed);
+    EXPECT_EQ(raw.Rows("SELECT ReplayID, ReplayInsertDate, Rating, ReplayComment, ReplayGroupID "
+                       "FROM Replay"),
+              std::vector<std::string>{"1|46000|5|a good game|2"});
+    EXPECT_EQ(raw.Rows(playerRows), test.players);
+    EXPECT_EQ(raw.Rows("SELECT MapName, Nickname, War3Version, GameLength FROM Replay JOIN Map "
+                       "USING (MapID) JOIN Nickname ON NicknameID = CreatorID"),
+              std::vector<std::string>{std::string(test.again.info()->MapName) + "|" +
+                                       test.again.info()->GameCreatorName + "|" +
+                                       ReplayVersionText(test.again.info()->GameVersion) + "|" +
+                                       std::to_string(test.again.info()->ReplayLength)});
+    EXPECT_TRUE(own.prompter.asked.empty()) << testing::PrintToString(Shown(own.prompter));
+  }
+}
+
+// One file named in every way the system takes: one entry, under the absolute name the kernel
+// gives it. "link/../kept" is the "kept" beside the folder the link leads to.
+TEST_F(ReplayLibraryTest, EverySpellingOfOneFileNamesOneEntry) {
+  std::filesystem::create_directories(dir_.File("deep/inner"));
+  std::filesystem::create_directories(dir_.File("deep/kept"));
+  const std::string file = dir_.Write("deep/kept/a.w3g", {1});
+  std::filesystem::create_symlink(dir_.File("deep/inner"), dir_.File("link"));
+  const testsupport::CurrentFolder current(dir_.path());
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}});
+  for (const std::string& spelling :
+       {file, std::string("deep/kept/a.w3g"), std::string("./deep/kept/a.w3g"),
+        dir_.path() + "//deep/./kept//a.w3g", std::string("deep/kept/../kept/a.w3g"),
+        std::string("link/../kept/a.w3g"), dir_.File("link/../kept/a.w3g")}) {
+    SCOPED_TRACE(spelling);
+    ASSERT_TRUE(Add(game, spelling));
+    bool found = false;
+    ASSERT_TRUE(library_.HasReplayFile(spelling, found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(RawDatabase(path_).Rows("SELECT ReplayFilename FROM Replay"),
+              std::vector<std::string>{file});
+  }
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
 }
 
 TEST_F(ReplayLibraryTest, ReplaysShareTheRowsOfTheirMapAndPlayers) {
@@ -284,13 +378,15 @@ TEST_F(ReplayLibraryTest, AnUpdateWithoutAReplayIsRefused) {
   EXPECT_EQ(prompter_.asked[0].icon, PromptIcon::Warning);
 }
 
-// The entry of a list made before its file was added again (a new replay row): its rating and
-// comment have no row to go to, and that is told instead of being taken for done.
+// The entry of a list made before its replay was deleted and its file added again (a new replay
+// row): its rating and comment have no row to go to, and that is told instead of being taken for
+// done.
 TEST_F(ReplayLibraryTest, AnUpdateOfAReplayNoLongerStoredIsRefused) {
   const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}});
   ASSERT_TRUE(Add(game, "/r/a.w3g"));
   ReplayEntry* stale = Group().At(0);
   ASSERT_NE(stale, nullptr);
+  ASSERT_TRUE(library_.DeleteReplay(stale->ReplayID));
   ASSERT_TRUE(Add(game, "/r/a.w3g"));
 
   EXPECT_FALSE(library_.UpdateReplay({stale, "lost?", 5}));
@@ -370,6 +466,8 @@ TEST_F(ReplayLibraryTest, EachCriterionSelectsItsReplays) {
       {"comment with %", with([](auto& s) { s.Comment = "g%game"; }), {B}},
       {"map", with([](auto& s) { s.MapName = "temple"; }), {B}},
       {"nickname", with([](auto& s) { s.Nickname = "Brisk"; }), {A, C}},
+      // Cedar and Dune both play in b: b is listed once.
+      {"nickname of two players", with([](auto& s) { s.Nickname = "d"; }), {A, B}},
       // Orc in the second slot, night elf in both b and c.
       {"race orc", with([](auto& s) { s.Race = 0x02; }), {A}},
       {"race night elf", with([](auto& s) { s.Race = 0x04; }), {B, C}},
@@ -487,15 +585,134 @@ TEST_F(ReplayLibraryTest, TheCountersAreReadWhenTheDatabaseIsOpened) {
   EXPECT_EQ(again.FindNicknameByName("Brisk")->NicknameID, 3);
 }
 
+// The rows of a database that point to rows that are not there: replays without their map,
+// creator or group, players without their nickname, and maps or nicknames stored twice.
+std::vector<std::string> BrokenLinks(RawDatabase& raw) {
+  std::vector<std::string> broken;
+  const std::pair<const char*, const char*> checks[] = {
+      {"map", "SELECT ReplayID FROM Replay WHERE MapID NOT IN (SELECT MapID FROM Map)"},
+      {"creator",
+       "SELECT ReplayID FROM Replay WHERE CreatorID NOT IN (SELECT NicknameID FROM Nickname)"},
+      {"group",
+       "SELECT ReplayID FROM Replay WHERE ReplayGroupID NOT IN (SELECT ReplayGroupID "
+       "FROM ReplayGroup)"},
+      {"player",
+       "SELECT ReplayID FROM ReplayPlayer WHERE NicknameID NOT IN (SELECT NicknameID "
+       "FROM Nickname)"},
+      {"map twice", "SELECT MapName FROM Map GROUP BY MapName HAVING count(*) > 1"},
+      {"nickname twice", "SELECT Nickname FROM Nickname GROUP BY Nickname HAVING count(*) > 1"},
+  };
+  for (const auto& [what, sql] : checks) {
+    for (const std::string& row : raw.Rows(sql))
+      broken.push_back(std::string(what) + " " + row);
+  }
+  return broken;
+}
+
+// The program holds the database open while another connection (a quorvel-cli import or clear)
+// writes to it. The program's next writes start from what the file holds then: they neither fail
+// on IDs the other took nor point at maps, nicknames or groups it deleted, and they land in the
+// group the program shows.
+TEST_F(ReplayLibraryTest, AnotherWriterInBetweenLeavesTheNextAddWhole) {
+  const ParsedGame first(kEchoIsles, "Host", {GameSlot{"Alder"}, GameSlot{"Brisk", 1}});
+  const ParsedGame theirs("Maps\\Theirs.w3x", "Them", {GameSlot{"Xeno"}, GameSlot{"Alder", 1}});
+  const ParsedGame next("Maps\\Next.w3x", "Host", {GameSlot{"Alder"}, GameSlot{"Cedar", 1}});
+  struct Case {
+    const char* what;
+    std::function<bool(CReplayLibrary&)> between;
+    std::vector<std::string> files;  // in the first group afterwards
+  };
+  const auto add = [](CReplayLibrary& other, const ParsedGame& game, const char* file) {
+    TExtReplayInfo info;
+    info.Info = game.info();
+    info.ReplayFilename = file;
+    info.ReplayGroupID = other.FirstRootGroup()->ReplayGroupID;
+    return other.AddReplay(info);
+  };
+  const std::vector<Case> cases = {
+      {"adds a replay with a new map and players",
+       [&](CReplayLibrary& other) { return add(other, theirs, "/r/theirs.w3g"); },
+       {"/r/first.w3g", "/r/theirs.w3g", "/r/next.w3g"}},
+      {"clears the collection",
+       [](CReplayLibrary& other) { return other.ClearAll(); },
+       {"/r/next.w3g"}},
+      {"clears and adds",
+       [&](CReplayLibrary& other) {
+         return other.ClearAll() && add(other, theirs, "/r/theirs.w3g");
+       },
+       {"/r/theirs.w3g", "/r/next.w3g"}},
+      {"deletes the replay",
+       [](CReplayLibrary& other) { return other.DeleteReplay(1); },
+       {"/r/next.w3g"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    OwnCollection own;
+    CReplayLibrary& program = own.library;
+    const std::string& path = own.path;
+    ASSERT_TRUE(add(program, first, "/r/first.w3g"));
+    {
+      CReplayLibrary other(own.prompter);
+      ASSERT_EQ(other.Open(path), CollectionOpen::Opened);
+      ASSERT_TRUE(test.between(other));
+    }
+    TQuorvel_Is_Here context;
+    context.Info = const_cast<GeneralInfo*>(next.info());
+    context.ReplayPath = "/r/next.w3g";
+    EXPECT_TRUE(program.AddToCollection(context, kDay));
+    RawDatabase raw(path);
+    EXPECT_EQ(BrokenLinks(raw), std::vector<std::string>{});
+    ASSERT_TRUE(program.LoadGroup(*program.FirstRootGroup()));
+    std::vector<std::string> files = Files(program.GroupReplays());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = test.files;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    for (size_t i = 0; i < program.GroupReplays().size(); ++i) {
+      const ReplayEntry* entry = program.GroupReplays().At(i);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_NE(entry->Map, nullptr) << entry->ReplayFilename;
+      EXPECT_NE(entry->Players[1].Nickname, nullptr) << entry->ReplayFilename;
+    }
+    EXPECT_TRUE(own.prompter.asked.empty()) << testing::PrintToString(Shown(own.prompter));
+  }
+}
+
+// What another connection changed is read when the window asks for it: the groups after a clear,
+// and the maps and nicknames of the replays it added.
+TEST_F(ReplayLibraryTest, ReadChangesTakesWhatAnotherConnectionWrote) {
+  const ParsedGame theirs("Maps\\Theirs.w3x", "Them", {GameSlot{"Xeno"}});
+  {
+    CReplayLibrary other(prompter_);
+    ASSERT_EQ(other.Open(path_), CollectionOpen::Opened);
+    ASSERT_TRUE(other.ClearAll());
+    TExtReplayInfo info;
+    info.Info = theirs.info();
+    info.ReplayFilename = "/r/theirs.w3g";
+    info.ReplayGroupID = other.FirstRootGroup()->ReplayGroupID;
+    ASSERT_TRUE(other.AddReplay(info));
+  }
+  ASSERT_TRUE(library_.ReadChanges());
+  EXPECT_EQ(library_.FirstRootGroup()->ReplayGroupID, 2);
+  EXPECT_EQ(library_.MaxGroupID(), 2);
+  EXPECT_EQ(library_.MaxReplayID(), 1);
+  ASSERT_NE(library_.FindMapByName("Maps\\Theirs.w3x"), nullptr);
+  const ReplayEntry* entry = Group().At(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Players[0].Nickname->Nickname, "Xeno");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
+}
+
 TEST_F(ReplayLibraryTest, ListsOfManyReplaysAreReadPageByPage) {
   const size_t count = ReplayList::kPageSize * 2 + 5;
-  ASSERT_TRUE(library_.BeginBatch());
+  std::vector<CollectionAdd> adds(count);
   for (size_t i = 0; i < count; ++i) {
     const ParsedGame game(kEchoIsles, "Host",
                           {GameSlot{"P" + std::to_string(i)}, GameSlot{"Q", 1}});
-    ASSERT_TRUE(Add(game, "/r/" + std::to_string(i) + ".w3g"));
+    adds[i].ReplayFilename = "/r/" + std::to_string(i) + ".w3g";
+    adds[i].Game = StoredGameOf(*game.info());
   }
-  ASSERT_TRUE(library_.CommitBatch());
+  ASSERT_TRUE(library_.AddToCollection(adds));
   ReplayList& list = Group();
   ASSERT_EQ(list.size(), count);
   for (const size_t i : {count - 1, size_t{0}, ReplayList::kPageSize, ReplayList::kPageSize - 1}) {
@@ -522,6 +739,65 @@ TEST_F(ReplayLibraryTest, RemoveMissingDeletesTheReplaysWhoseFileIsGone) {
   EXPECT_EQ(Files(Group()), std::vector<std::string>{kept});
   RawDatabase raw(path_);
   EXPECT_EQ(raw.Value("SELECT count(*) FROM ReplayPlayer"), "1");
+}
+
+// A database written before the names were made absolute and plain holds several entries of one
+// file. Each file keeps one entry under its plain name, with the rating and comments the user
+// gave any of them; the players of the others go with them.
+TEST_F(ReplayLibraryTest, RemoveDuplicatesKeepsOneEntryPerFileWithWhatTheUserGaveIt) {
+  std::filesystem::create_directories(dir_.File("r/sub"));
+  const std::string r = dir_.File("r");
+  const ParsedGame game(kEchoIsles, "Host", {GameSlot{"Alder"}, GameSlot{"Brisk", 1}});
+  // ID: the name it is given below, its rating and comment.
+  struct Stored {
+    std::string name;
+    int rating;
+    std::string comment;
+  };
+  const std::vector<Stored> stored = {
+      {r + "/a.w3g", 1, "No Comment"},            // 1: a, plain
+      {r + "//a.w3g", 4, "No Comment"},           // 2: a, rated
+      {r + "/sub/../a.w3g", 1, "No Comment"},     // 3: a
+      {r + "/./b.w3g", 1, "first look"},          // 4: b, commented
+      {r + "/b.w3g", 2, "No Comment"},            // 5: b, rated
+      {r + "/sub/./../b.w3g", 1, "second look"},  // 6: b, commented
+      {r + "/c.w3g", 1, "No Comment"},            // 7: c
+      {r + "/./c.w3g", 1, "No Comment"},          // 8: c
+      {r + "//./d.w3g", 3, "alone"},              // 9: d, once
+      {"relative/e.w3g", 1, "No Comment"},        // 10: relative to nothing known
+      {"relative/./e.w3g", 1, "No Comment"},      // 11
+  };
+  RawDatabase raw(path_);
+  for (size_t i = 0; i < stored.size(); ++i) {
+    ASSERT_TRUE(Add(game, "/r/" + std::to_string(i) + ".w3g"));
+    raw.Exec("UPDATE Replay SET ReplayFilename = '" + stored[i].name +
+             "', Rating = " + std::to_string(stored[i].rating) + ", ReplayComment = '" +
+             stored[i].comment + "' WHERE ReplayID = " + std::to_string(i + 1));
+  }
+
+  size_t removed = 0;
+  ASSERT_TRUE(library_.RemoveDuplicates(&removed));
+  EXPECT_EQ(removed, 5u);
+  EXPECT_EQ(raw.Rows("SELECT ReplayID, ReplayFilename, Rating, ReplayComment FROM Replay ORDER "
+                     "BY ReplayID"),
+            (std::vector<std::string>{
+                "2|" + r + "/a.w3g|4|No Comment",
+                "6|" + r + "/b.w3g|2|first look\nsecond look",
+                "8|" + r + "/c.w3g|1|No Comment",
+                "9|" + r + "/d.w3g|3|alone",
+                "10|relative/e.w3g|1|No Comment",
+                "11|relative/./e.w3g|1|No Comment",
+            }));
+  EXPECT_EQ(raw.Rows("SELECT DISTINCT ReplayID FROM ReplayPlayer ORDER BY ReplayID"),
+            (std::vector<std::string>{"2", "6", "8", "9", "10", "11"}));
+  // An add of the file now finds its entry.
+  bool found = false;
+  ASSERT_TRUE(library_.HasReplayFile(r + "/sub/../b.w3g", found));
+  EXPECT_TRUE(found);
+  // Nothing more to do.
+  ASSERT_TRUE(library_.RemoveDuplicates(&removed));
+  EXPECT_EQ(removed, 0u);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(Shown(prompter_));
 }
 
 TEST_F(ReplayLibraryTest, ExecuteReportsSQLitesMessage) {
@@ -578,11 +854,26 @@ TEST_F(ReplayLibraryTest, AFailedAddInABatchIsUndoneAloneAndTheBatchIsWritten) {
       "BEGIN SELECT RAISE(ABORT, 'bad file'); END;");
   const ParsedGame good(kEchoIsles, "Host", {GameSlot{"Alder"}});
   const ParsedGame bad("Maps\\Bad.w3x", "Host", {GameSlot{"Bad"}});
-  ASSERT_TRUE(library_.BeginBatch());
-  ASSERT_TRUE(Add(good, "/r/1.w3g"));
-  EXPECT_FALSE(Add(bad, "/r/bad.w3g"));
-  ASSERT_TRUE(Add(good, "/r/2.w3g"));
-  ASSERT_TRUE(library_.CommitBatch());
+  std::vector<CollectionAdd> adds(3);
+  for (const auto& [add, game, file] :
+       {std::tuple{&adds[0], &good, "/r/1.w3g"}, std::tuple{&adds[1], &bad, "/r/bad.w3g"},
+        std::tuple{&adds[2], &good, "/r/2.w3g"}}) {
+    add->ReplayFilename = file;
+    add->Game = StoredGameOf(*game->info());
+  }
+  // Each add is handed on after its failure was told.
+  std::vector<std::string> told;
+  EXPECT_FALSE(library_.AddToCollection(adds, [&](const CollectionAdd& add) {
+    told.push_back(add.ReplayFilename + ": " + testing::PrintToString(Shown(prompter_)));
+  }));
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "/r/1.w3g: {}",
+                      "/r/bad.w3g: { \"bad file\", \"message: Cant add replay to DB\" }",
+                      "/r/2.w3g: { \"bad file\", \"message: Cant add replay to DB\" }",
+                  }));
+  EXPECT_EQ(adds[0].Outcome, AddOutcome::Added);
+  EXPECT_EQ(adds[1].Outcome, AddOutcome::Failed);
+  EXPECT_EQ(adds[2].Outcome, AddOutcome::Added);
   EXPECT_EQ(raw.Rows("SELECT ReplayFilename FROM Replay"),
             (std::vector<std::string>{"/r/1.w3g", "/r/2.w3g"}));
   EXPECT_EQ(raw.Value("SELECT count(*) FROM Map"), "1");

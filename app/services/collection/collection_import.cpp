@@ -1,10 +1,10 @@
 #include "collection_import.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
+#include "collection_records.h"
+#include "platform/path_resolve.h"
 #include "replay_library.h"
 #include "services/file_finder.h"
 #include "services/program_log.h"
@@ -64,13 +64,11 @@ ImportResult CollectionImport::Run(const std::string& typed) {
     return result;
   }
   // The replays are stored under their full path: a folder typed relative to the current folder
-  // would store names that lead nowhere once the program runs from another folder.
-  std::string folder = typed;
-  if (folder.front() != '/') {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(folder, error);
-    if (!error) folder = full.lexically_normal().string();
-  }
+  // would store names that lead nowhere once the program runs from another folder. The folder is
+  // walked by the name the kernel gives it ("link/.." is the folder above the link's target); a
+  // name that cannot be resolved so is walked as typed, and the walk tells what is missing.
+  std::string folder = platform::AbsolutePath(typed);
+  if (folder.empty()) folder = typed;
   const Running running(running_);
   stop_ = false;
 
@@ -82,65 +80,71 @@ ImportResult CollectionImport::Run(const std::string& typed) {
   const std::unique_ptr<TQuorvel_Is_Here> context = CreatePrivateContext(main_);
   ImportProgress progress;
   progress.total = files.size();
-  // The adds of the open batch: written with it, or lost with it.
-  bool batch = false;
-  size_t batchAdded = 0;
-  const auto batchLost = [&] {
-    result.added -= batchAdded;
-    result.failed += batchAdded;
-    batchAdded = 0;
-    batch = false;
+  const auto report = [&](const std::string& file, const std::string& parseError) {
+    ++progress.done;
+    progress.file = file;
+    progress.parseError = parseError;
+    progress.added = result.added;
+    if (callbacks_.progress) callbacks_.progress(progress);
   };
+  // The files read and not yet written. They are written together, in a transaction of their
+  // own, so that the database is held only while they are written, never while files are read.
+  std::vector<CollectionAdd> pending;
+  const auto write = [&] {
+    library_.AddToCollection(pending, [&](const CollectionAdd& add) {
+      switch (add.Outcome) {
+        case AddOutcome::Added:
+          ++result.added;
+          break;
+        case AddOutcome::Refreshed:
+          ++result.refreshed;
+          break;
+        case AddOutcome::Unchanged:
+          ++result.unchanged;
+          break;
+        case AddOutcome::Failed:
+          ++result.failed;
+          break;
+      }
+      report(add.ReplayFilename, "");
+    });
+    pending.clear();
+  };
+  const int32_t today = TodayDayNumber();
+  size_t read = 0;
   for (const FileRecord& record : files) {
     if (stop_) {
       result.stopped = true;
       break;
     }
     const std::string path = record.Folder + record.Name;
-    ++progress.done;
-    progress.file = path;
-    progress.parseError.clear();
+    ++read;
     LogPrintf(context->Log, "Collection Find: ParseReplay: %s\n", path.c_str());
     context->ParseFailed = false;
     if (!QuickOpen(*context, path)) {
       ++result.skipped;
+      report(path, "");
     } else if (context->ParseFailed) {
-      progress.parseError = context->Info != nullptr && context->Info->ErrorText != nullptr
-                                ? context->Info->ErrorText
-                                : "";
-      LogPrintf(context->Log, "Mass Rename: ErrorInParser: %s\n", progress.parseError.c_str());
+      const std::string error = context->Info != nullptr && context->Info->ErrorText != nullptr
+                                    ? context->Info->ErrorText
+                                    : "";
+      LogPrintf(context->Log, "Mass Rename: ErrorInParser: %s\n", error.c_str());
       ++result.skipped;
+      report(path, error);
     } else {
-      if (!batch) {
-        batch = library_.BeginBatch();
-        batchAdded = 0;
-      }
-      const bool added = library_.AddToCollection(*context);
-      // Some failures (a full disk, an error of the file) end the whole transaction.
-      if (batch && !library_.InBatch()) batchLost();
-      if (added) {
-        ++result.added;
-        if (batch) ++batchAdded;
-      } else {
-        ++result.failed;
-      }
-      if (batch && batchAdded == kBatchFiles) {
-        if (library_.CommitBatch()) {
-          batch = false;
-        } else {
-          batchLost();
-        }
-      }
+      CollectionAdd& add = pending.emplace_back();
+      add.ReplayFilename = path;
+      add.Game = StoredGameOf(*context->Info);
+      add.Date = today;
+      if (pending.size() == kBatchFiles) write();
     }
-    progress.added = result.added;
-    if (callbacks_.progress) callbacks_.progress(progress);
-    if (progress.done % kStatusEvery == 0) {
-      Status(
-          FillText(TrText("CollectionImport", kImportAddingText), {std::to_string(progress.done)}));
+    if (read % kStatusEvery == 0) {
+      Status(FillText(TrText("CollectionImport", kImportAddingText), {std::to_string(read)}));
       if (callbacks_.processEvents) callbacks_.processEvents();
     }
   }
-  if (batch && !library_.CommitBatch()) batchLost();
+  // What was read before a stop request is written too.
+  if (!pending.empty()) write();
   ReleaseResult(*context);
   // The walk ended at a stop request too.
   if (stop_) result.stopped = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,51 @@ struct TExtReplayInfo {
   int32_t Rating = kNewReplayRating;
   std::string ReplayComment = kNewReplayComment;
   int32_t ReplayGroupID = 0;
+};
+
+// One occupied slot of a game, as the collection stores it.
+struct StoredPlayer {
+  int32_t SlotNumber = 0;  // the position in the slot list
+  std::string Nickname;
+  int32_t TeamNumber = 0;
+  int32_t Race = 0;  // the race flags the collection keeps (0x2f)
+  bool IsWinner = false;
+};
+
+// What the collection stores of a game, copied from the parser's records so that it outlives the
+// parse (the import reads a batch of files before it writes them).
+struct StoredGame {
+  std::optional<std::string> MapName;  // none: the replay names no map (MapID 0)
+  std::optional<std::string> Creator;  // none: no creator (CreatorID 0)
+  std::string War3Version;
+  int64_t GameLength = 0;  // milliseconds
+  std::vector<StoredPlayer> Players;
+  // The winners are known: a full parse decided them, or the parser named one. A quick open of
+  // the game start knows none, and then the winners stored are not compared.
+  bool WinnersKnown = false;
+};
+
+// The game of a parse: its map, creator, version, length and the players of the first
+// kCollectionSlots slots; the winners are those the program shows for the game.
+StoredGame StoredGameOf(const GeneralInfo& info);
+
+// What an add of a replay did.
+enum class AddOutcome {
+  Added,      // a new entry
+  Refreshed,  // the file's entry now holds the game the file holds; the user's values stay
+  Unchanged,  // the file's entry holds that game already: nothing was written
+  Failed,
+};
+
+// One replay to add to the collection.
+struct CollectionAdd {
+  std::string ReplayFilename;
+  StoredGame Game;
+  int32_t Date = 0;  // the day number stored as the day a new entry was added
+  int32_t Rating = kNewReplayRating;
+  std::string ReplayComment = kNewReplayComment;
+  int32_t ReplayGroupID = 0;  // 0: the first root group when the add is written
+  AddOutcome Outcome = AddOutcome::Failed;
 };
 
 // What to change of a replay.

@@ -10,20 +10,15 @@
 
 #include "gamedata/game_outcome.h"
 #include "platform/file_open.h"
+#include "platform/path_resolve.h"
 #include "services/replay_context.h"
 #include "services/translation.h"
 #include "vantrel.h"
 
 namespace {
 
-// The race flags a slot keeps in the collection (the 0x40 of a race the player could choose is
-// left out).
-constexpr uint8_t kStoredRaceFlags = 0x2f;
-
-// The savepoints of an add and of a batch of adds.
+// The savepoint of one add inside the transaction of a batch.
 constexpr char kAddSavepoint[] = "add_replay";
-constexpr char kBatchSavepoint[] = "replay_batch";
-constexpr char kChangeSavepoint[] = "change_collection";
 
 using SearchValue = std::variant<int64_t, std::string>;
 
@@ -82,6 +77,8 @@ SearchQuery BuildSearch(const TSearchCriteries& criteria) {
   }
   if (any) query.sql += " and ";
   query.sql += "(1 = 1))";
+  // The join lists a replay once per player whose name matches: each replay once.
+  if (!criteria.Nickname.empty()) query.sql += " GROUP BY Replay.ReplayID";
   return query;
 }
 
@@ -99,6 +96,54 @@ int32_t ToId(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
+// The name a replay file is stored and looked up under: absolute, without "." and empty
+// components, each ".." gone up from where the links before it lead (as the kernel reads the
+// name), so that every spelling of one file gives one entry. A name that cannot be resolved so
+// (a folder before a ".." is missing) is stored as it is given.
+std::string StoredFileName(const std::string& file) {
+  std::string absolute = platform::AbsolutePath(file);
+  return absolute.empty() ? file : absolute;
+}
+
+// What the user gave an entry.
+struct UserValues {
+  int32_t replayId = 0;
+  int32_t rating = kNewReplayRating;
+  std::string comment = kNewReplayComment;
+};
+
+bool UserRated(const UserValues& entry) {
+  return entry.rating != kNewReplayRating;
+}
+bool UserCommented(const UserValues& entry) {
+  return entry.comment != kNewReplayComment;
+}
+
+// Of several entries of one file (in the order of their IDs), the one that stays: the newest
+// that the user rated or commented, else the newest.
+size_t KeptEntry(const std::vector<UserValues>& entries) {
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (UserRated(entries[i]) || UserCommented(entries[i])) return i;
+  }
+  return entries.size() - 1;
+}
+
+// The rating and comment of one entry made of several: the newest rating the user gave, and every
+// comment the user wrote (each once, oldest first, one per line).
+UserValues MergedUserValues(const std::vector<UserValues>& entries) {
+  UserValues merged;
+  std::vector<std::string> comments;
+  for (const UserValues& entry : entries) {
+    if (UserRated(entry)) merged.rating = entry.rating;
+    if (UserCommented(entry) &&
+        std::find(comments.begin(), comments.end(), entry.comment) == comments.end())
+      comments.push_back(entry.comment);
+  }
+  for (size_t i = 0; i < comments.size(); ++i)
+    merged.comment = i == 0 ? comments[i] : merged.comment + "\n" + comments[i];
+  return merged;
+}
+
 }  // namespace
 
 CReplayLibrary::CReplayLibrary(Prompter& prompter) : prompter_(prompter) {}
@@ -112,17 +157,16 @@ void CReplayLibrary::Close() {
   searchResult_.Clear();
   loadedGroupId_ = 0;
   for (SqliteStatement* statement :
-       {&findByFile_, &deletePlayers_, &deleteReplay_, &insertMap_, &insertNickname_,
-        &insertPlayer_, &insertReplay_, &pageReplays_, &pagePlayers_}) {
+       {&findByFile_, &playersOf_, &deletePlayers_, &deleteReplay_, &insertMap_, &insertNickname_,
+        &insertPlayer_, &insertReplay_, &refreshReplay_, &pageReplays_, &pagePlayers_}) {
     statement->Finalize();
   }
   if (db_ != nullptr) {
-    // An open batch is not written: closing rolls it back.
     sqlite3_close(db_);
     db_ = nullptr;
   }
-  batchOpen_ = false;
   groups_.clear();
+  retiredGroups_.clear();
   roots_.clear();
   maps_.clear();
   mapByName_.clear();
@@ -132,6 +176,7 @@ void CReplayLibrary::Close() {
   nicknameById_.clear();
   undo_.clear();
   maxReplayId_ = maxNicknameId_ = maxGroupId_ = maxMapId_ = 0;
+  dataVersion_ = -1;
 }
 
 void CReplayLibrary::Warn(const std::string& title) {
@@ -139,11 +184,24 @@ void CReplayLibrary::Warn(const std::string& title) {
   request.text = kSqliteErrorText;
   request.caption = title;
   request.icon = PromptIcon::Warning;
-  prompter_.Ask(request);
+  if (held_ != nullptr) {
+    held_->push_back(std::move(request));
+  } else {
+    prompter_.Ask(request);
+  }
 }
 
 void CReplayLibrary::WarnError() {
-  Warn(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(SQLITE_MISUSE));
+  if (db_ == nullptr) {
+    Warn(sqlite3_errstr(SQLITE_MISUSE));
+    return;
+  }
+  const int code = sqlite3_errcode(db_) & 0xff;
+  if (quietBusy_ && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
+    sawBusy_ = true;
+    return;
+  }
+  Warn(sqlite3_errmsg(db_));
 }
 
 void CReplayLibrary::ReportPrepareFailure(const std::string& statement, bool withMessage) {
@@ -215,12 +273,7 @@ CollectionOpen CReplayLibrary::Open(const std::string& path, CollectionAccess ac
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // SQLite opens a file it may not write for reading only.
   readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-  const bool read = ReadCounter("ReplayID", "Replay", maxReplayId_) &&
-                    ReadCounter("ReplayGroupID", "ReplayGroup", maxGroupId_) &&
-                    ReadCounter("MapID", "Map", maxMapId_) &&
-                    ReadCounter("NicknameID", "Nickname", maxNicknameId_) && ReloadGroups() &&
-                    LoadMaps() && LoadNicknames();
-  if (!read) {
+  if (!ReadChanges()) {
     // A file that is no database, or one the program cannot read, is not used at all: going on
     // with counters of 0 would give new rows the IDs of rows already stored.
     Close();
@@ -249,25 +302,89 @@ bool CReplayLibrary::ReadCounter(const char* column, const char* table, int32_t&
   return false;
 }
 
+void CReplayLibrary::SetBusyTimeout(int milliseconds) {
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool CReplayLibrary::ReadChanges() {
+  if (db_ == nullptr) return false;
+  if (sqlite3_get_autocommit(db_) == 0) return ReadChangesHeld();
+  // A read transaction: the version and the rows belong together.
+  if (!Execute("BEGIN")) return false;
+  const bool read = ReadChangesHeld();
+  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  return read;
+}
+
+bool CReplayLibrary::ReadChangesHeld() {
+  SqliteStatement version;
+  if (version.Prepare(db_, "PRAGMA data_version") != SQLITE_OK || version.Step() != SQLITE_ROW) {
+    WarnError();
+    return false;
+  }
+  const int64_t dataVersion = version.ColumnInt(0);
+  if (dataVersion == dataVersion_) return true;
+  // The counters never go down: IDs are not given twice in a run, whatever another connection
+  // deleted.
+  int32_t replays = 0, groups = 0, maps = 0, nicknames = 0;
+  if (!ReadCounter("ReplayID", "Replay", replays) ||
+      !ReadCounter("ReplayGroupID", "ReplayGroup", groups) || !ReadCounter("MapID", "Map", maps) ||
+      !ReadCounter("NicknameID", "Nickname", nicknames) || !ReloadGroupRows() || !LoadMaps() ||
+      !LoadNicknames())
+    return false;
+  maxReplayId_ = std::max(maxReplayId_, replays);
+  maxGroupId_ = std::max(maxGroupId_, groups);
+  maxMapId_ = std::max(maxMapId_, maps);
+  maxNicknameId_ = std::max(maxNicknameId_, nicknames);
+  dataVersion_ = dataVersion;
+  return true;
+}
+
 bool CReplayLibrary::ReloadGroups() {
   if (db_ == nullptr) return false;
+  return ReloadGroupRows();
+}
+
+bool CReplayLibrary::ReloadGroupRows() {
   SqliteStatement statement;
   if (!PrepareQuery(statement, "SELECT * FROM ReplayGroup")) return false;
   const int idColumn = statement.ColumnIndex("ReplayGroupID");
   const int parentColumn = statement.ColumnIndex("ParentGroupID");
   const int nameColumn = statement.ColumnIndex("GroupName");
-  std::vector<std::unique_ptr<GroupEntry>> groups;
+  std::vector<GroupEntry> rows;
   int result;
   while ((result = statement.Step()) == SQLITE_ROW) {
-    auto group = std::make_unique<GroupEntry>();
-    group->ReplayGroupID = ToId(statement.ColumnInt(idColumn));
-    group->ParentGroupID = ToId(statement.ColumnInt(parentColumn));
-    group->GroupName = statement.ColumnText(nameColumn);
-    groups.push_back(std::move(group));
+    GroupEntry& row = rows.emplace_back();
+    row.ReplayGroupID = ToId(statement.ColumnInt(idColumn));
+    row.ParentGroupID = ToId(statement.ColumnInt(parentColumn));
+    row.GroupName = statement.ColumnText(nameColumn);
   }
   if (result != SQLITE_DONE) {
     WarnError();
     return false;
+  }
+  // A group read before keeps its entry (a reference to it stays valid); the entries of groups
+  // that went are kept aside.
+  std::unordered_map<int32_t, std::unique_ptr<GroupEntry>> earlier;
+  for (std::unique_ptr<GroupEntry>& group : groups_) {
+    const int32_t id = group->ReplayGroupID;
+    if (!earlier.try_emplace(id, std::move(group)).second)
+      retiredGroups_.push_back(std::move(group));
+  }
+  std::vector<std::unique_ptr<GroupEntry>> groups;
+  for (GroupEntry& row : rows) {
+    const auto found = earlier.find(row.ReplayGroupID);
+    std::unique_ptr<GroupEntry> group;
+    if (found != earlier.end() && found->second) {
+      group = std::move(found->second);
+    } else {
+      group = std::make_unique<GroupEntry>();
+    }
+    *group = std::move(row);
+    groups.push_back(std::move(group));
+  }
+  for (auto& [id, group] : earlier) {
+    if (group) retiredGroups_.push_back(std::move(group));
   }
 
   // Every group under the group its ParentGroupID names, whatever the order of the rows; a group
@@ -298,22 +415,33 @@ bool CReplayLibrary::ReloadGroups() {
   return true;
 }
 
+// The entries held stay while the library is open (until ClearAll, which empties the lists that
+// point to them): a replay entry read before may point to them. A row read again finds its entry;
+// only a new or changed row gets a new one.
 bool CReplayLibrary::LoadMaps() {
   SqliteStatement statement;
   if (!PrepareQuery(statement, "SELECT * FROM Map")) return false;
   const int idColumn = statement.ColumnIndex("MapID");
   const int nameColumn = statement.ColumnIndex("MapName");
+  std::unordered_map<std::string_view, const MapEntry*> byName;
+  std::unordered_map<int32_t, const MapEntry*> byId;
   int result;
   while ((result = statement.Step()) == SQLITE_ROW) {
-    const MapEntry& map = maps_.emplace_back(
-        MapEntry{ToId(statement.ColumnInt(idColumn)), statement.ColumnText(nameColumn)});
+    const int32_t id = ToId(statement.ColumnInt(idColumn));
+    std::string name = statement.ColumnText(nameColumn);
+    const MapEntry* map = FindMap(id);
+    if (map == nullptr || map->MapName != name) map = &maps_.emplace_back(MapEntry{id, name});
     // Of two rows of one name, the one read last is found first.
-    mapByName_[map.MapName] = &map;
-    mapById_[map.MapID] = &map;
+    byName[map->MapName] = map;
+    byId[id] = map;
   }
-  if (result == SQLITE_DONE) return true;
-  WarnError();
-  return false;
+  if (result != SQLITE_DONE) {
+    WarnError();
+    return false;
+  }
+  mapByName_ = std::move(byName);
+  mapById_ = std::move(byId);
+  return true;
 }
 
 bool CReplayLibrary::LoadNicknames() {
@@ -322,17 +450,26 @@ bool CReplayLibrary::LoadNicknames() {
   const int idColumn = statement.ColumnIndex("NicknameID");
   const int nameColumn = statement.ColumnIndex("Nickname");
   const int playerColumn = statement.ColumnIndex("PlayerID");
+  std::unordered_map<std::string_view, const NicknameEntry*> byName;
+  std::unordered_map<int32_t, const NicknameEntry*> byId;
   int result;
   while ((result = statement.Step()) == SQLITE_ROW) {
-    const NicknameEntry& nickname = nicknames_.emplace_back(
-        NicknameEntry{ToId(statement.ColumnInt(idColumn)), ToId(statement.ColumnInt(playerColumn)),
-                      statement.ColumnText(nameColumn)});
-    nicknameByName_[nickname.Nickname] = &nickname;
-    nicknameById_[nickname.NicknameID] = &nickname;
+    const int32_t id = ToId(statement.ColumnInt(idColumn));
+    const int32_t playerId = ToId(statement.ColumnInt(playerColumn));
+    std::string name = statement.ColumnText(nameColumn);
+    const NicknameEntry* nickname = FindNickname(id);
+    if (nickname == nullptr || nickname->Nickname != name || nickname->PlayerID != playerId)
+      nickname = &nicknames_.emplace_back(NicknameEntry{id, playerId, name});
+    byName[nickname->Nickname] = nickname;
+    byId[id] = nickname;
   }
-  if (result == SQLITE_DONE) return true;
-  WarnError();
-  return false;
+  if (result != SQLITE_DONE) {
+    WarnError();
+    return false;
+  }
+  nicknameByName_ = std::move(byName);
+  nicknameById_ = std::move(byId);
+  return true;
 }
 
 const GroupEntry* CReplayLibrary::FindGroup(int32_t groupId) const {
@@ -364,31 +501,27 @@ const NicknameEntry* CReplayLibrary::FindNicknameByName(std::string_view name) c
 
 // ---- Transactions ---------------------------------------------------------------------------
 
-bool CReplayLibrary::Begin(const char* name) {
-  return Execute(std::string("SAVEPOINT ") + name);
-}
-
-bool CReplayLibrary::Release(const char* name, size_t undoMark) {
-  if (Execute(std::string("RELEASE ") + name)) return true;
-  // The outermost RELEASE is the commit; when it fails the transaction is still open.
-  RollBack(name, undoMark);
+bool CReplayLibrary::BeginWrite() {
+  // The write lock first: a transaction that read before it writes could not take the lock from
+  // a writer that committed meanwhile, and its reads would be stale.
+  if (!Execute("BEGIN IMMEDIATE")) return false;
+  if (ReadChangesHeld()) return true;
+  RollBackWrite();
   return false;
 }
 
-void CReplayLibrary::RollBack(const char* name, size_t undoMark) {
-  if (sqlite3_get_autocommit(db_) == 0) {
-    const std::string rollback = std::string("ROLLBACK TO ") + name + "; RELEASE " + name + ";";
-    if (sqlite3_exec(db_, rollback.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+bool CReplayLibrary::CommitWrite() {
+  if (Execute("COMMIT")) {
+    undo_.clear();
+    return true;
   }
-  // Some failures (a full disk, an error of the file) end the whole transaction, with the adds
-  // of the batch before this one.
-  if (sqlite3_get_autocommit(db_) != 0 && batchOpen_) {
-    batchOpen_ = false;
-    undoMark = std::min(undoMark, batchUndoMark_);
-  }
-  Undo(undoMark);
+  RollBackWrite();
+  return false;
+}
+
+void CReplayLibrary::RollBackWrite() {
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  Undo(0);
 }
 
 void CReplayLibrary::Undo(size_t undoMark) {
@@ -409,52 +542,44 @@ void CReplayLibrary::Undo(size_t undoMark) {
   }
 }
 
-bool CReplayLibrary::BeginBatch() {
-  if (db_ == nullptr || batchOpen_) return false;
-  if (!Begin(kBatchSavepoint)) return false;
-  batchOpen_ = true;
-  batchUndoMark_ = undo_.size();
-  return true;
-}
-
-bool CReplayLibrary::CommitBatch() {
-  if (db_ == nullptr || !batchOpen_) return false;
-  const bool written = Release(kBatchSavepoint, batchUndoMark_);
-  batchOpen_ = false;
-  if (written) undo_.resize(batchUndoMark_);
-  return written;
-}
-
 // ---- Adding ---------------------------------------------------------------------------------
 
-int32_t CReplayLibrary::MapIdFor(const char* mapName) {
-  if (mapName == nullptr) return 0;
-  if (const MapEntry* map = FindMapByName(mapName)) return map->MapID;
+struct CReplayLibrary::StoredEntry {
+  UserValues user;
+  int32_t mapId = 0;
+  int32_t creatorId = 0;
+  std::string version;
+  int64_t length = 0;
+};
+
+int32_t CReplayLibrary::MapIdFor(const std::optional<std::string>& mapName) {
+  if (!mapName) return 0;
+  if (const MapEntry* map = FindMapByName(*mapName)) return map->MapID;
   SqliteStatement* insert = Cached(insertMap_, "INSERT INTO Map VALUES (?, ?)");
   if (insert == nullptr) return -1;
   const int32_t id = maxMapId_ + 1;
   insert->Bind(1, id);
-  insert->Bind(2, std::string_view(mapName));
+  insert->Bind(2, *mapName);
   if (!Run(*insert)) return -1;
   maxMapId_ = id;
-  const MapEntry& map = maps_.emplace_back(MapEntry{id, mapName});
+  const MapEntry& map = maps_.emplace_back(MapEntry{id, *mapName});
   mapByName_[map.MapName] = &map;
   mapById_[id] = &map;
   undo_.push_back(Added{&map, nullptr});
   return id;
 }
 
-int32_t CReplayLibrary::NicknameIdFor(const char* name) {
+int32_t CReplayLibrary::NicknameIdFor(const std::string& name) {
   if (const NicknameEntry* nickname = FindNicknameByName(name)) return nickname->NicknameID;
   SqliteStatement* insert = Cached(insertNickname_, "INSERT INTO Nickname VALUES (?, ?, ?)");
   const int32_t id = maxNicknameId_ + 1;
   if (insert != nullptr) {
     insert->Bind(1, id);
-    insert->Bind(2, std::string_view(name));
+    insert->Bind(2, name);
     insert->Bind(3, int64_t{0});
   }
   if (insert == nullptr || !Run(*insert)) {
-    Warn(std::string("Cant find nickname ") + name + ".");
+    Warn("Cant find nickname " + name + ".");
     return -1;
   }
   maxNicknameId_ = id;
@@ -476,47 +601,147 @@ bool CReplayLibrary::DeleteRows(int32_t replayId) {
   return Run(*replay);
 }
 
-bool CReplayLibrary::AddRows(const TExtReplayInfo& add) {
-  const GeneralInfo& info = *add.Info;
+bool CReplayLibrary::EntriesOfFile(const std::string& file, std::vector<StoredEntry>& entries) {
+  SqliteStatement* find = Cached(findByFile_,
+                                 "SELECT ReplayID, Rating, ReplayComment, MapID, CreatorID, "
+                                 "War3Version, GameLength FROM Replay WHERE ReplayFilename = ? "
+                                 "ORDER BY ReplayID");
+  if (find == nullptr) return false;
+  find->Bind(1, file);
+  int result;
+  while ((result = find->Step()) == SQLITE_ROW) {
+    StoredEntry& entry = entries.emplace_back();
+    entry.user = {ToId(find->ColumnInt(0)), ToId(find->ColumnInt(1)), find->ColumnText(2)};
+    entry.mapId = ToId(find->ColumnInt(3));
+    entry.creatorId = ToId(find->ColumnInt(4));
+    entry.version = find->ColumnText(5);
+    entry.length = find->ColumnInt(6);
+  }
+  find->Reset();
+  if (result == SQLITE_DONE) return true;
+  WarnError();
+  return false;
+}
 
-  // 1. The earlier entry of the file.
-  std::vector<int32_t> earlier;
-  if (!ReplayIdsOfFile(add.ReplayFilename, earlier)) return false;
-  if (earlier.size() == 1 && !DeleteRows(earlier.front())) return false;
+bool CReplayLibrary::HoldsGame(const StoredEntry& entry, const StoredGame& game, bool& holds) {
+  holds = false;
+  // A map or name that has no row is certainly not the one stored.
+  const auto mapId = [&]() -> int32_t {
+    if (!game.MapName) return 0;
+    const MapEntry* map = FindMapByName(*game.MapName);
+    return map != nullptr ? map->MapID : -1;
+  };
+  const auto nicknameId = [&](const std::string& name) -> int32_t {
+    const NicknameEntry* nickname = FindNicknameByName(name);
+    return nickname != nullptr ? nickname->NicknameID : -1;
+  };
+  if (entry.mapId != mapId() || entry.creatorId != (game.Creator ? nicknameId(*game.Creator) : 0) ||
+      entry.version != game.War3Version || entry.length != game.GameLength)
+    return true;
+  SqliteStatement* players = Cached(playersOf_,
+                                    "SELECT SlotNumber, NicknameID, TeamNumber, Race, IsWinner "
+                                    "FROM ReplayPlayer WHERE ReplayID = ? ORDER BY SlotNumber");
+  if (players == nullptr) return false;
+  players->Bind(1, entry.user.replayId);
+  size_t i = 0;
+  bool same = true;
+  int result = SQLITE_DONE;
+  while (same && (result = players->Step()) == SQLITE_ROW) {
+    if (i == game.Players.size()) {
+      same = false;
+      break;
+    }
+    const StoredPlayer& player = game.Players[i++];
+    same = players->ColumnInt(0) == player.SlotNumber &&
+           players->ColumnInt(1) == nicknameId(player.Nickname) &&
+           players->ColumnInt(2) == player.TeamNumber && players->ColumnInt(3) == player.Race &&
+           (!game.WinnersKnown || (players->ColumnInt(4) != 0) == player.IsWinner);
+  }
+  if (same && result != SQLITE_DONE) {
+    WarnError();
+    players->Reset();
+    return false;
+  }
+  players->Reset();
+  holds = same && i == game.Players.size();
+  return true;
+}
 
-  // 2, 3. The map and the creator, found or added.
-  const int32_t mapId = MapIdFor(info.MapName);
-  if (mapId < 0) return false;
-  const int32_t creatorId =
-      info.GameCreatorName != nullptr ? NicknameIdFor(info.GameCreatorName) : 0;
-  if (creatorId < 0) return false;
-
-  // 4. The players, by their position in the slot list. The winners are those the program shows
-  // for the game; a parse of the game start alone read no leaves and knows no winner.
-  const int32_t replayId = maxReplayId_ + 1;
-  std::optional<GameOutcome> outcome;
-  if (info.Actions != nullptr) outcome = DecideGameOutcome(info);
-  int position = 0;
-  for (const SlotRecord* slot = info.Slots; slot != nullptr && position < kCollectionSlots;
-       slot = slot->Next, ++position) {
-    const PlayerRecord* player = slot->Player;
-    if (player == nullptr) continue;
-    const int32_t nicknameId =
-        NicknameIdFor(player->PlayerName != nullptr ? player->PlayerName : "");
+bool CReplayLibrary::WritePlayers(int32_t replayId, const StoredGame& game) {
+  for (const StoredPlayer& player : game.Players) {
+    const int32_t nicknameId = NicknameIdFor(player.Nickname);
     if (nicknameId < 0) return false;
-    const bool winner =
-        outcome ? PlayerResultOf(*player, *outcome) == PlayerResult::Win : player->Winner != 0;
     SqliteStatement* insert =
         Cached(insertPlayer_, "INSERT INTO ReplayPlayer VALUES (?, ?, ?, ?, ?, ?)");
     if (insert == nullptr) return false;
     insert->Bind(1, nicknameId);
     insert->Bind(2, replayId);
-    insert->Bind(3, position);
-    insert->Bind(4, slot->TeamNumber);
-    insert->Bind(5, slot->Race & kStoredRaceFlags);
-    insert->Bind(6, winner ? 1 : 0);
+    insert->Bind(3, player.SlotNumber);
+    insert->Bind(4, player.TeamNumber);
+    insert->Bind(5, player.Race);
+    insert->Bind(6, player.IsWinner ? 1 : 0);
     if (!Run(*insert)) return false;
   }
+  return true;
+}
+
+bool CReplayLibrary::WriteAdd(CollectionAdd& add) {
+  const StoredGame& game = add.Game;
+  const std::string file = StoredFileName(add.ReplayFilename);
+
+  // 1. The entry of the file, when it is stored: the user's values stay with it.
+  std::vector<StoredEntry> earlier;
+  if (!EntriesOfFile(file, earlier)) return false;
+  if (!earlier.empty()) {
+    std::vector<UserValues> users;
+    for (const StoredEntry& entry : earlier)
+      users.push_back(entry.user);
+    const StoredEntry& entry = earlier[KeptEntry(users)];
+    bool holds = false;
+    if (!HoldsGame(entry, game, holds)) return false;
+    if (holds) {
+      add.Outcome = AddOutcome::Unchanged;
+      return true;
+    }
+    const int32_t replayId = entry.user.replayId;
+    const int32_t mapId = MapIdFor(game.MapName);
+    if (mapId < 0) return false;
+    const int32_t creatorId = game.Creator ? NicknameIdFor(*game.Creator) : 0;
+    if (creatorId < 0) return false;
+    SqliteStatement* players =
+        Cached(deletePlayers_, "DELETE FROM ReplayPlayer WHERE ReplayID = ?");
+    if (players == nullptr) return false;
+    players->Bind(1, replayId);
+    if (!Run(*players) || !WritePlayers(replayId, game)) return false;
+    SqliteStatement* refresh = Cached(refreshReplay_,
+                                      "UPDATE Replay SET MapID = ?, CreatorID = ?, War3Version = "
+                                      "?, GameLength = ? WHERE ReplayID = ?");
+    if (refresh == nullptr) return false;
+    refresh->Bind(1, mapId);
+    refresh->Bind(2, creatorId);
+    refresh->Bind(3, game.War3Version);
+    refresh->Bind(4, game.GameLength);
+    refresh->Bind(5, replayId);
+    if (!Run(*refresh)) return false;
+    add.Outcome = AddOutcome::Refreshed;
+    return true;
+  }
+
+  // A new entry. 2, 3: the map and the creator, found or added.
+  int32_t groupId = add.ReplayGroupID;
+  if (groupId == 0) {
+    const GroupEntry* group = FirstRootGroup();
+    if (group == nullptr) return false;
+    groupId = group->ReplayGroupID;
+  }
+  const int32_t mapId = MapIdFor(game.MapName);
+  if (mapId < 0) return false;
+  const int32_t creatorId = game.Creator ? NicknameIdFor(*game.Creator) : 0;
+  if (creatorId < 0) return false;
+
+  // 4. The players, by their position in the slot list.
+  const int32_t replayId = maxReplayId_ + 1;
+  if (!WritePlayers(replayId, game)) return false;
 
   // 5. The replay.
   SqliteStatement* insert =
@@ -525,73 +750,152 @@ bool CReplayLibrary::AddRows(const TExtReplayInfo& add) {
   insert->Bind(1, replayId);
   insert->Bind(2, mapId);
   insert->Bind(3, creatorId);
-  insert->Bind(4, add.ReplayFilename);
-  insert->Bind(5, ReplayVersionText(info.GameVersion));
-  insert->Bind(6, int64_t{info.ReplayLength});
+  insert->Bind(4, file);
+  insert->Bind(5, game.War3Version);
+  insert->Bind(6, game.GameLength);
   insert->Bind(7, add.Date);
   insert->Bind(8, add.Rating);
   insert->Bind(9, add.ReplayComment);
-  insert->Bind(10, add.ReplayGroupID);
+  insert->Bind(10, groupId);
   if (!Run(*insert)) return false;
   maxReplayId_ = replayId;
+  add.Outcome = AddOutcome::Added;
   return true;
 }
 
-bool CReplayLibrary::AddReplay(const TExtReplayInfo& info) {
-  if (db_ == nullptr || info.Info == nullptr) return false;
-  // A failure of the file ended the batch's transaction: the adds go on in a new one.
-  if (batchOpen_ && sqlite3_get_autocommit(db_) != 0) {
-    batchOpen_ = false;
-    BeginBatch();
-  }
-  const size_t mark = undo_.size();
-  if (!Begin(kAddSavepoint)) return false;
-  if (!AddRows(info)) {
-    RollBack(kAddSavepoint, mark);
+bool CReplayLibrary::TryWriteAdds(std::span<CollectionAdd> adds,
+                                  std::vector<std::vector<PromptRequest>>& held,
+                                  std::vector<PromptRequest>& batchHeld) {
+  const auto lost = [&] {
+    for (CollectionAdd& add : adds)
+      add.Outcome = AddOutcome::Failed;
+    held_ = nullptr;
     return false;
+  };
+  held_ = &batchHeld;
+  if (!BeginWrite()) return lost();
+  const std::string savepoint = std::string("SAVEPOINT ") + kAddSavepoint;
+  const std::string release = std::string("RELEASE ") + kAddSavepoint;
+  const std::string rollback =
+      std::string("ROLLBACK TO ") + kAddSavepoint + "; RELEASE " + kAddSavepoint + ";";
+  for (size_t i = 0; i < adds.size(); ++i) {
+    CollectionAdd& add = adds[i];
+    held_ = &held[i];
+    add.Outcome = AddOutcome::Failed;
+    const size_t mark = undo_.size();
+    bool written = Execute(savepoint);
+    if (written) {
+      written = WriteAdd(add) && Execute(release);
+      // The whole batch is tried again on a busy database.
+      if (sawBusy_) {
+        RollBackWrite();
+        return lost();
+      }
+    }
+    if (!written) {
+      add.Outcome = AddOutcome::Failed;
+      if (sqlite3_get_autocommit(db_) == 0 &&
+          sqlite3_exec(db_, rollback.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      Undo(mark);
+    }
+    // Some failures (a full disk, an error of the file) end the whole transaction, with the adds
+    // before this one.
+    if (sqlite3_get_autocommit(db_) != 0) {
+      RollBackWrite();
+      return lost();
+    }
   }
-  if (!Release(kAddSavepoint, mark)) return false;
-  // Outside a batch the add is written; inside one, the batch may still take it back.
-  if (!batchOpen_) undo_.resize(mark);
+  held_ = &batchHeld;
+  if (!CommitWrite()) return lost();
+  held_ = nullptr;
   return true;
+}
+
+bool CReplayLibrary::WriteAdds(std::span<CollectionAdd> adds, bool tellFailures,
+                               const std::function<void(const CollectionAdd&)>& written) {
+  std::vector<std::vector<PromptRequest>> held(adds.size());
+  std::vector<PromptRequest> batchHeld;
+  bool stored = false;
+  if (db_ != nullptr) {
+    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+      // A busy database is told only when the last attempt finds it busy.
+      quietBusy_ = attempt < kWriteAttempts;
+      sawBusy_ = false;
+      batchHeld.clear();
+      for (std::vector<PromptRequest>& messages : held)
+        messages.clear();
+      stored = TryWriteAdds(adds, held, batchHeld);
+      if (stored || !sawBusy_) break;
+    }
+    quietBusy_ = false;
+    sawBusy_ = false;
+  } else {
+    for (CollectionAdd& add : adds)
+      add.Outcome = AddOutcome::Failed;
+  }
+  // The messages of each add, told before the add is handed on (so a caller can name its file);
+  // a batch that was not written is told once.
+  for (size_t i = 0; i < adds.size(); ++i) {
+    std::vector<PromptRequest> messages = i == 0 ? batchHeld : std::vector<PromptRequest>{};
+    messages.insert(messages.end(), held[i].begin(), held[i].end());
+    for (const PromptRequest& message : messages)
+      prompter_.Ask(message);
+    if (tellFailures && adds[i].Outcome == AddOutcome::Failed && (stored || i == 0))
+      ShowMessage(prompter_, kCantAddReplayText);
+    if (written) written(adds[i]);
+  }
+  return stored;
+}
+
+bool CReplayLibrary::AddReplay(const TExtReplayInfo& info, AddOutcome* outcome) {
+  if (outcome != nullptr) *outcome = AddOutcome::Failed;
+  if (db_ == nullptr || info.Info == nullptr) return false;
+  CollectionAdd add;
+  add.ReplayFilename = info.ReplayFilename;
+  add.Game = StoredGameOf(*info.Info);
+  add.Date = info.Date;
+  add.Rating = info.Rating;
+  add.ReplayComment = info.ReplayComment;
+  add.ReplayGroupID = info.ReplayGroupID;
+  WriteAdds({&add, 1}, false, {});
+  if (outcome != nullptr) *outcome = add.Outcome;
+  return add.Outcome != AddOutcome::Failed;
 }
 
 bool CReplayLibrary::AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber) {
-  const GroupEntry* group = FirstRootGroup();
-  bool added = false;
-  if (group != nullptr && context.Info != nullptr) {
-    TExtReplayInfo info;
-    info.Info = context.Info;
-    info.ReplayFilename = context.ReplayPath;
-    info.Date = dayNumber;
-    info.ReplayGroupID = group->ReplayGroupID;
-    added = AddReplay(info);
+  if (db_ == nullptr || context.Info == nullptr) {
+    ShowMessage(prompter_, kCantAddReplayText);
+    return false;
   }
-  if (!added) ShowMessage(prompter_, kCantAddReplayText);
-  return added;
+  CollectionAdd add;
+  add.ReplayFilename = context.ReplayPath;
+  add.Game = StoredGameOf(*context.Info);
+  add.Date = dayNumber;
+  return AddToCollection({&add, 1});
+}
+
+bool CReplayLibrary::AddToCollection(std::span<CollectionAdd> adds,
+                                     const std::function<void(const CollectionAdd&)>& written) {
+  bool all = true;
+  const bool stored = WriteAdds(adds, true, [&](const CollectionAdd& add) {
+    all = all && add.Outcome != AddOutcome::Failed;
+    if (written) written(add);
+  });
+  return stored && all;
 }
 
 bool CReplayLibrary::AddAnalysedReplay(const TQuorvel_Is_Here& context, int32_t dayNumber) {
-  bool found = false;
-  if (!HasReplayFile(context.ReplayPath, found)) return false;
-  return found || AddToCollection(context, dayNumber);
+  return AddToCollection(context, dayNumber);
 }
 
 bool CReplayLibrary::HasReplayFile(const std::string& file, bool& found) {
   found = false;
   if (db_ == nullptr) return false;
-  std::vector<int32_t> ids;
-  if (!ReplayIdsOfFile(file, ids)) return false;
-  found = !ids.empty();
+  std::vector<StoredEntry> entries;
+  if (!EntriesOfFile(StoredFileName(file), entries)) return false;
+  found = !entries.empty();
   return true;
-}
-
-bool CReplayLibrary::ReplayIdsOfFile(const std::string& file, std::vector<int32_t>& ids) {
-  SqliteStatement* find =
-      Cached(findByFile_, "SELECT ReplayID FROM Replay WHERE ReplayFilename = ?");
-  if (find == nullptr) return false;
-  find->Bind(1, file);
-  return ReadIds(*find, ids);
 }
 
 // ---- Changing -------------------------------------------------------------------------------
@@ -622,45 +926,36 @@ bool CReplayLibrary::UpdateReplay(const TUpdateReplayInfo& update) {
   return true;
 }
 
+bool CReplayLibrary::WriteChange(const std::function<bool()>& change) {
+  if (db_ == nullptr || !BeginWrite()) return false;
+  if (change()) return CommitWrite();
+  RollBackWrite();
+  return false;
+}
+
 bool CReplayLibrary::DeleteReplay(int32_t replayId) {
-  if (db_ == nullptr) return false;
-  const size_t mark = undo_.size();
-  if (!Begin(kChangeSavepoint)) return false;
-  if (!DeleteRows(replayId)) {
-    RollBack(kChangeSavepoint, mark);
-    return false;
-  }
-  return Release(kChangeSavepoint, mark);
+  return WriteChange([&] { return DeleteRows(replayId); });
 }
 
 bool CReplayLibrary::ClearAll() {
-  if (db_ == nullptr || batchOpen_) return false;
-  const size_t mark = undo_.size();
-  if (!Begin(kChangeSavepoint)) return false;
-  bool cleared = true;
-  for (const char* table : {"Map", "Nickname", "Replay", "ReplayPlayer", "ReplayGroup"}) {
-    if (!Execute(std::string("DELETE FROM ") + table)) {
-      cleared = false;
-      break;
+  int32_t groupId = 0;
+  const bool cleared = WriteChange([&] {
+    for (const char* table : {"Map", "Nickname", "Replay", "ReplayPlayer", "ReplayGroup"}) {
+      if (!Execute(std::string("DELETE FROM ") + table)) return false;
     }
-  }
-  const int32_t groupId = maxGroupId_ + 1;
-  if (cleared) {
+    // The counters as the file holds them now: another connection may have added groups.
+    groupId = maxGroupId_ + 1;
     SqliteStatement insert;
-    cleared = insert.Prepare(db_, "INSERT INTO ReplayGroup VALUES (?, ?, ?)") == SQLITE_OK;
-    if (!cleared) WarnError();
-    if (cleared) {
-      insert.Bind(1, groupId);
-      insert.Bind(2, std::string_view(kRootGroupName));
-      insert.Bind(3, int64_t{0});
-      cleared = Run(insert);
+    if (insert.Prepare(db_, "INSERT INTO ReplayGroup VALUES (?, ?, ?)") != SQLITE_OK) {
+      WarnError();
+      return false;
     }
-  }
-  if (!cleared) {
-    RollBack(kChangeSavepoint, mark);
-    return false;
-  }
-  if (!Release(kChangeSavepoint, mark)) return false;
+    insert.Bind(1, groupId);
+    insert.Bind(2, std::string_view(kRootGroupName));
+    insert.Bind(3, int64_t{0});
+    return Run(insert);
+  });
+  if (!cleared) return false;
   maxGroupId_ = groupId;
   // The entries of both lists point to the maps and nicknames that go now.
   groupReplays_.Clear();
@@ -677,7 +972,7 @@ bool CReplayLibrary::ClearAll() {
 
 bool CReplayLibrary::RemoveMissing(size_t* removed) {
   if (removed != nullptr) *removed = 0;
-  if (db_ == nullptr || batchOpen_) return false;
+  if (db_ == nullptr) return false;
   std::vector<int32_t> missing;
   {
     SqliteStatement statement;
@@ -693,16 +988,74 @@ bool CReplayLibrary::RemoveMissing(size_t* removed) {
     }
   }
   if (missing.empty()) return true;
-  const size_t mark = undo_.size();
-  if (!Begin(kChangeSavepoint)) return false;
-  for (const int32_t id : missing) {
-    if (!DeleteRows(id)) {
-      RollBack(kChangeSavepoint, mark);
+  const bool deleted = WriteChange([&] {
+    for (const int32_t id : missing) {
+      if (!DeleteRows(id)) return false;
+    }
+    return true;
+  });
+  if (!deleted) return false;
+  if (removed != nullptr) *removed = missing.size();
+  return true;
+}
+
+bool CReplayLibrary::RemoveDuplicates(size_t* removed) {
+  if (removed != nullptr) *removed = 0;
+  size_t count = 0;
+  if (!WriteChange([&] { return MergeDuplicates(count); })) return false;
+  if (removed != nullptr) *removed = count;
+  return true;
+}
+
+bool CReplayLibrary::MergeDuplicates(size_t& removed) {
+  // The entries by the name of their file. A relative name says nothing of the folder it was
+  // relative to: it is left as it is.
+  std::unordered_map<std::string, std::vector<UserValues>> byFile;
+  std::unordered_map<int32_t, std::string> names;
+  {
+    SqliteStatement statement;
+    if (!PrepareQuery(statement,
+                      "SELECT ReplayID, ReplayFilename, Rating, ReplayComment FROM Replay ORDER BY "
+                      "ReplayID"))
+      return false;
+    int result;
+    while ((result = statement.Step()) == SQLITE_ROW) {
+      const UserValues entry{ToId(statement.ColumnInt(0)), ToId(statement.ColumnInt(2)),
+                             statement.ColumnText(3)};
+      std::string name = statement.ColumnText(1);
+      const std::string file = name.starts_with('/') ? StoredFileName(name) : name;
+      byFile[file].push_back(entry);
+      names.emplace(entry.replayId, std::move(name));
+    }
+    if (result != SQLITE_DONE) {
+      WarnError();
       return false;
     }
   }
-  if (!Release(kChangeSavepoint, mark)) return false;
-  if (removed != nullptr) *removed = missing.size();
+  SqliteStatement update;
+  for (const auto& [file, entries] : byFile) {
+    const size_t kept = KeptEntry(entries);
+    const int32_t keptId = entries[kept].replayId;
+    if (entries.size() == 1 && names[keptId] == file) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (i == kept) continue;
+      if (!DeleteRows(entries[i].replayId)) return false;
+      ++removed;
+    }
+    if (!update.IsPrepared() &&
+        update.Prepare(db_,
+                       "UPDATE Replay SET ReplayFilename = ?, Rating = ?, ReplayComment = ? WHERE "
+                       "ReplayID = ?") != SQLITE_OK) {
+      WarnError();
+      return false;
+    }
+    const UserValues merged = MergedUserValues(entries);
+    update.Bind(1, file);
+    update.Bind(2, merged.rating);
+    update.Bind(3, merged.comment);
+    update.Bind(4, keptId);
+    if (!Run(update)) return false;
+  }
   return true;
 }
 
@@ -773,6 +1126,16 @@ bool CReplayLibrary::Search(const TSearchCriteries& criteria) {
 void CReplayLibrary::ReadEntries(std::span<const int32_t> ids,
                                  std::vector<std::unique_ptr<ReplayEntry>>& out) {
   if (db_ == nullptr || ids.empty()) return;
+  // One read transaction for the page and the maps and nicknames it points to, which another
+  // connection may have added since they were read.
+  const bool own = sqlite3_get_autocommit(db_) != 0;
+  if (own && !Execute("BEGIN")) return;
+  if (ReadChangesHeld()) ReadPage(ids, out);
+  if (own) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void CReplayLibrary::ReadPage(std::span<const int32_t> ids,
+                              std::vector<std::unique_ptr<ReplayEntry>>& out) {
   static const std::string kParameters = PageParameters();
   if (!pageReplays_.IsPrepared() &&
       !PrepareQuery(pageReplays_, "SELECT * FROM Replay WHERE ReplayID IN " + kParameters))
@@ -781,7 +1144,7 @@ void CReplayLibrary::ReadEntries(std::span<const int32_t> ids,
       !PrepareQuery(pagePlayers_, "SELECT * FROM ReplayPlayer WHERE ReplayID IN " + kParameters))
     return;
 
-  // Where each ID stands in the page (a replay found through two of its players stands twice).
+  // Where each ID stands in the page (an ID may stand more than once).
   std::unordered_map<int32_t, std::vector<size_t>> places;
   for (size_t i = 0; i < ids.size(); ++i)
     places[ids[i]].push_back(i);

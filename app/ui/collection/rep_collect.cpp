@@ -147,6 +147,8 @@ void TRepCollect::ShowCollection() {
 }
 
 void TRepCollect::Refresh() {
+  // Another program (quorvel-cli) may have changed the groups since they were read.
+  services_.library.ReadChanges();
   groupTree_->clear();
   for (const GroupEntry* root : services_.library.RootGroups()) {
     AddGroupNodes(nullptr, *root);
