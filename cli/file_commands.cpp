@@ -111,6 +111,7 @@ std::string SkipReason(const SkippedReplay& skipped) {
 
 // Why a sort left its replay where it was, or "" when it did not.
 std::string SortFailure(const SortResult& result) {
+  if (!SortLeftReplay(result)) return {};
   switch (result.status) {
     case SortStatus::Moved:
     case SortStatus::Planned:
@@ -120,7 +121,6 @@ std::string SortFailure(const SortResult& result) {
     case SortStatus::Unreadable:
       return "it could not be read as a replay";
     case SortStatus::InPlace:
-      if (result.subfolder) return {};  // already where the criterion puts it
       return "the criterion gives it no subfolder (the replay does not tell, or the parser failed "
              "on it)";
     case SortStatus::RefusedName:

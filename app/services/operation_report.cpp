@@ -98,12 +98,15 @@ std::string RenameFailureReason(const RenameResult& result) {
 }
 
 std::string SortFailureReason(const SortResult& result) {
+  if (!SortLeftReplay(result)) return {};
   const std::string targetFolder = SplitPath(result.target).folder;
   switch (result.status) {
     case SortStatus::Moved:
     case SortStatus::Planned:
-    case SortStatus::InPlace:
       return {};
+    case SortStatus::InPlace:
+      return Tr(
+          QT_TRANSLATE_NOOP("OperationReport", "реплей не говорит, в какую папку его положить"));
     case SortStatus::NotFound:
       return Tr(QT_TRANSLATE_NOOP("OperationReport", "файла больше нет"));
     case SortStatus::Unreadable:
@@ -146,20 +149,29 @@ OperationReport ReportRename(const std::vector<RenameResult>& results) {
 OperationReport ReportSort(const std::vector<SortResult>& results) {
   OperationReport report;
   size_t moved = 0;
+  size_t left = 0;
   for (const SortResult& result : results) {
     if (result.status == SortStatus::Moved) ++moved;
     const std::string reason = SortFailureReason(result);
-    if (!reason.empty()) report.lines.push_back(Line(NameOf(result.source), reason));
+    if (!reason.empty()) {
+      ++left;
+      report.lines.push_back(Line(NameOf(result.source), reason));
+    }
+    // What the open or the criterion said besides (a file date that could not be read).
+    for (const std::string& message : result.messages) {
+      if (message != reason) report.lines.push_back(Line(NameOf(result.source), message));
+    }
   }
-  if (results.size() == 1 && !report.empty()) {
+  if (report.empty()) return report;
+  if (results.size() == 1 && left == 1) {
     report.summary =
         FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "Файл «%1» не перемещён: %2")),
                  {NameOf(results.front().source), SortFailureReason(results.front())});
-  } else if (!report.empty()) {
+  } else {
     report.summary = FillText(Tr(QT_TRANSLATE_NOOP("OperationReport",
                                                    "Перемещено: %1. Оставлены на месте: %2. "
                                                    "Причины ниже.")),
-                              {std::to_string(moved), std::to_string(report.lines.size())});
+                              {std::to_string(moved), std::to_string(left)});
   }
   return report;
 }

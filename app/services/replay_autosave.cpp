@@ -11,22 +11,6 @@
 #include "platform/path_resolve.h"
 #include "program_log.h"
 
-namespace {
-
-bool SortLeftItUnsorted(const std::optional<SortResult>& sort) {
-  if (!sort) return false;
-  switch (sort->status) {
-    case SortStatus::Moved:
-    case SortStatus::Planned:
-    case SortStatus::InPlace:  // where the criterion puts it, or it has nothing to say
-      return false;
-    default:
-      return true;
-  }
-}
-
-}  // namespace
-
 bool AutosaveNeedsTelling(const AutosaveResult& result) {
   switch (result.status) {
     case AutosaveStatus::Unreadable:
@@ -35,7 +19,7 @@ bool AutosaveNeedsTelling(const AutosaveResult& result) {
     case AutosaveStatus::NotRenamed:
       return true;
     case AutosaveStatus::Saved:
-      return SortLeftItUnsorted(result.sort);
+      return result.sort && SortLeftReplay(*result.sort);
     default:
       return false;
   }
@@ -74,35 +58,30 @@ AutosaveResult ReplayAutosave::Tick(TQuorvel_Is_Here& main) {
     result.status = AutosaveStatus::Busy;
     return result;
   }
-  if (main.Property != nullptr && main.Property->AutoSave) {
-    // The game may still be writing the file: it is taken once it has stayed the same.
-    const std::string source = FindLastReplay(main.Property->WarcraftFolder);
-    if (source.empty()) {
-      settling_.reset();
-    } else if (const Seen seen = LookAt(main, source); seen != settling_) {
-      settling_ = seen;
-      steadyTicks_ = 0;
-    } else {
-      ++steadyTicks_;
-    }
-    if (settling_ && steadyTicks_ < kSettleTicks) {
-      result.status = AutosaveStatus::Settling;
-      result.source = source;
-      return result;
-    }
-  }
-  return Run(main, main.Property != nullptr ? main.Property->Quorvel_TypeSort : 0);
-}
-
-AutosaveResult ReplayAutosave::Run(TQuorvel_Is_Here& main, int32_t criterion) {
-  AutosaveResult result;
   if (main.Property == nullptr || !main.Property->AutoSave) return result;
   result.source = FindLastReplay(main.Property->WarcraftFolder);
   if (result.source.empty()) {
+    settling_.reset();
     result.status = AutosaveStatus::NoReplay;
     return result;
   }
+  // The game may still be writing the file: it is taken once it has stayed the same.
   const Seen seen = LookAt(main, result.source);
+  if (seen != settling_) {
+    settling_ = seen;
+    steadyTicks_ = 0;
+  } else {
+    ++steadyTicks_;
+  }
+  if (steadyTicks_ < kSettleTicks) {
+    result.status = AutosaveStatus::Settling;
+    return result;
+  }
+  return Save(main, std::move(result), seen);
+}
+
+AutosaveResult ReplayAutosave::Save(TQuorvel_Is_Here& main, AutosaveResult result,
+                                    const Seen& seen) {
   if (failed_ == seen) {
     result.status = AutosaveStatus::SeenBefore;
     return result;
@@ -130,8 +109,8 @@ AutosaveResult ReplayAutosave::Run(TQuorvel_Is_Here& main, int32_t criterion) {
       if (result.error == 0) {
         result.status = AutosaveStatus::Saved;
         const PathParts saved = SplitPath(result.saved);
-        result.sort =
-            SortFile(*context, saved.folder, saved.name, criterion, SortMode::Move, calendar_);
+        result.sort = SortFile(*context, saved.folder, saved.name, main.Property->Quorvel_TypeSort,
+                               SortMode::Move, calendar_);
       } else {
         result.status = AutosaveStatus::NotRenamed;
         result.saved.clear();

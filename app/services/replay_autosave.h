@@ -80,13 +80,10 @@ class ReplayAutosave {
   explicit ReplayAutosave(const Calendar& calendar = Calendar::Program(), LookFunction look = {});
 
   // One tick of the timer: nothing while `main` is busy (an analysis, a full open, the
-  // cleaner) or while LastReplay.w3g settles; otherwise Run with the configured
-  // Quorvel_TypeSort.
+  // cleaner), while AutoSave is off or while LastReplay.w3g settles. Otherwise LastReplay.w3g is
+  // saved: a private context of `main` opens it quickly, the file is renamed after the template
+  // and sorted with the configured Quorvel_TypeSort.
   AutosaveResult Tick(TQuorvel_Is_Here& main);
-
-  // Saves LastReplay.w3g when AutoSave is on: a private context of `main` opens it quickly, the
-  // file is renamed after the template and sorted with `criterion`.
-  AutosaveResult Run(TQuorvel_Is_Here& main, int32_t criterion);
 
  private:
   // A file as it was looked at, and with which template.
@@ -97,6 +94,8 @@ class ReplayAutosave {
     bool operator==(const Seen&) const = default;
   };
   Seen LookAt(const TQuorvel_Is_Here& main, const std::string& path) const;
+  // Saves the LastReplay.w3g of `result.source`, which looked as `seen`.
+  AutosaveResult Save(TQuorvel_Is_Here& main, AutosaveResult result, const Seen& seen);
 
   const Calendar& calendar_;
   LookFunction look_;

@@ -191,10 +191,23 @@ std::optional<std::string> SortSubfolder(const TQuorvel_Is_Here& context, const 
   return name;
 }
 
+bool SortLeftReplay(const SortResult& result) {
+  switch (result.status) {
+    case SortStatus::Moved:
+    case SortStatus::Planned:
+      return false;
+    case SortStatus::InPlace:
+      return !result.subfolder && result.criterion != kSortNone;
+    default:
+      return true;
+  }
+}
+
 SortResult SortFile(TQuorvel_Is_Here& context, const std::string& folder, const std::string& name,
                     int32_t criterion, SortMode mode, const Calendar& calendar) {
   SortResult result;
   result.source = JoinPath(folder, name);
+  result.criterion = criterion;
   if (!IsRegularFile(result.source)) return result;
 
   const QUORVEL_PROPERTY* property = context.Property.get();
@@ -285,5 +298,11 @@ std::vector<SortResult> SortFolder(const TQuorvel_Is_Here& main, const std::stri
   // What the opens would tell, file by file, the results tell at the end.
   CollectingPrompter quiet;
   context->Prompts = &quiet;
-  return SortFolder(*context, folder, label);
+  std::vector<std::vector<std::string>> messages;
+  std::vector<SortResult> results =
+      SortFolder(*context, folder, label, SortMode::Move,
+                 [&](const SortResult&) { messages.push_back(quiet.Take()); });
+  for (size_t i = 0; i < results.size() && i < messages.size(); ++i)
+    results[i].messages = std::move(messages[i]);
+  return results;
 }

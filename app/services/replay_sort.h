@@ -94,10 +94,19 @@ struct SortResult {
   SortStatus status = SortStatus::NotFound;
   std::string source;
   std::string target;                               // where it goes (or would go)
+  int32_t criterion = kSortNone;                    // the criterion it was sorted by
   std::optional<std::string> subfolder;             // the criterion's subfolder, if it gave one
   FileNameProblem problem = FileNameProblem::None;  // of RefusedName
   int error = 0;                                    // the system's error number
+  // (the folder sort of the toolbar) what the open and the criterion would have told the user
+  // of this replay while nobody was asked anything
+  std::vector<std::string> messages;
 };
+
+// Whether the sort left the replay where it was against its criterion: every status but Moved
+// and Planned, and InPlace when a criterion other than 0 gave no subfolder (the replay does not
+// tell). A replay already in its subfolder, or one not to be sorted, stays rightly.
+bool SortLeftReplay(const SortResult& result);
 
 // Moves `folder`/`name` into its subfolder of `criterion` below the sort folder: the
 // configured Sort_Directory when it is a folder, else `folder`. The subfolder is made when
@@ -121,6 +130,7 @@ std::vector<SortResult> SortFolder(TQuorvel_Is_Here& context, const std::string&
                                    const Calendar& calendar = Calendar::Program());
 
 // The folder sort of the toolbar: a private context of `main` set to `criterion`, then the
-// SortFolder above. Nobody is asked anything while it runs: the results say what stayed and why.
+// SortFolder above. Nobody is asked anything while it runs: the results say what stayed and why,
+// and each keeps what its open and its criterion would have told (`messages`).
 std::vector<SortResult> SortFolder(const TQuorvel_Is_Here& main, const std::string& folder,
                                    int32_t criterion, FinderLabel& label);

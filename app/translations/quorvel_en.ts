@@ -1127,6 +1127,10 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>Автосохранение: «%1» не сохранён: %2</source>
         <translation>Autosave: “%1” was not saved: %2</translation>
     </message>
+    <message>
+        <source>реплей не говорит, в какую папку его положить</source>
+        <translation>the replay does not tell which folder it goes into</translation>
+    </message>
 </context>
 <context>
     <name>PendingFileOperation</name>

@@ -75,6 +75,34 @@ TEST(OperationReport, ASortTellsWhatStayedButNotWhatIsInPlace) {
   EXPECT_TRUE(ReportSort({Sorted("/r/1.26/b.w3g", SortStatus::InPlace, "/r/1.26/b.w3g")}).empty());
 }
 
+// A replay in its subfolder, or one not to be sorted, stays rightly; one whose criterion gives no
+// subfolder stays against it. What the open said besides is told with the file.
+TEST(OperationReport, ASortTellsWhatTheCriterionCouldNotPlaceAndWhatTheOpenSaid) {
+  SortResult inItsFolder = Sorted("/r/1.26/a.w3g", SortStatus::InPlace, "/r/1.26/a.w3g");
+  inItsFolder.criterion = kSortVersion;
+  inItsFolder.subfolder = "1.26";
+  SortResult notSorted = Sorted("/r/b.w3g", SortStatus::InPlace, "/r/b.w3g");
+  SortResult noRace = notSorted;
+  noRace.source = noRace.target = "/r/c.w3g";
+  noRace.criterion = kSortFirstRace;
+  SortResult undated = Sorted("/r/d.w3g", SortStatus::Moved, "/r/30.12.1899/d.w3g");
+  undated.criterion = kSortFileDate;
+  undated.messages = {"не могу прочитать дату файла"};
+  SortResult unreadable = Sorted("/r/e.w3g", SortStatus::Unreadable);
+  unreadable.messages = {"Не удается распаковать w3g файл"};
+  for (const SortResult& result : {inItsFolder, notSorted})
+    EXPECT_FALSE(SortLeftReplay(result)) << result.source;
+  EXPECT_TRUE(SortLeftReplay(noRace));
+
+  const OperationReport report = ReportSort({inItsFolder, notSorted, noRace, undated, unreadable});
+  EXPECT_EQ(report.summary, "Перемещено: 1. Оставлены на месте: 2. Причины ниже.");
+  EXPECT_EQ(report.lines, (std::vector<std::string>{
+                              "c.w3g: реплей не говорит, в какую папку его положить",
+                              "d.w3g: не могу прочитать дату файла",
+                              "e.w3g: Не удается распаковать w3g файл",
+                          }));
+}
+
 TEST(OperationReport, TheRenamePanelAndAutosaveNameTheFile) {
   EXPECT_EQ(ReportSingleRename("/r/game.w3g", SingleRename::Status::RefusedName, "x",
                                FileNameProblem::NotReplay, 0)

@@ -303,6 +303,9 @@ TEST_F(ReplaySortTest, TheFolderSortTakesTheReplaysOfTheFolderOnly) {
   EXPECT_EQ(results[1].target, dir_.File("replays/1.26/b.w3g"));
   EXPECT_EQ(results[2].status, SortStatus::Unreadable);
   EXPECT_EQ(results[2].source, dir_.File("replays/damaged.w3g"));
+  // What the open would have told stays with its replay.
+  EXPECT_EQ(results[2].messages, std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_TRUE(results[0].messages.empty());
   // Nobody is asked anything while it runs: the window tells the results at the end.
   EXPECT_TRUE(prompter_.asked.empty());
   EXPECT_TRUE(fs::exists(dir_.File("replays/old/c.w3g")));

@@ -308,12 +308,17 @@ void CReplayLibrary::SetBusyTimeout(int milliseconds) {
 
 bool CReplayLibrary::ReadChanges() {
   if (db_ == nullptr) return false;
-  if (sqlite3_get_autocommit(db_) == 0) return ReadChangesHeld();
-  // A read transaction: the version and the rows belong together.
+  return Reading([this] { return ReadChangesHeld(); });
+}
+
+bool CReplayLibrary::Reading(const std::function<bool()>& read) {
+  // Inside a transaction of the library's own, what it reads belongs together already.
+  if (sqlite3_get_autocommit(db_) == 0) return read();
   if (!Execute("BEGIN")) return false;
-  const bool read = ReadChangesHeld();
+  const bool done = read();
+  // A read transaction writes nothing: its end cannot lose anything.
   sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  return read;
+  return done;
 }
 
 bool CReplayLibrary::ReadChangesHeld() {
@@ -1128,10 +1133,11 @@ void CReplayLibrary::ReadEntries(std::span<const int32_t> ids,
   if (db_ == nullptr || ids.empty()) return;
   // One read transaction for the page and the maps and nicknames it points to, which another
   // connection may have added since they were read.
-  const bool own = sqlite3_get_autocommit(db_) != 0;
-  if (own && !Execute("BEGIN")) return;
-  if (ReadChangesHeld()) ReadPage(ids, out);
-  if (own) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  Reading([&] {
+    if (!ReadChangesHeld()) return false;
+    ReadPage(ids, out);
+    return true;
+  });
 }
 
 void CReplayLibrary::ReadPage(std::span<const int32_t> ids,

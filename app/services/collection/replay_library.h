@@ -186,6 +186,8 @@ class CReplayLibrary {
   bool ReadCounter(const char* column, const char* table, int32_t& counter);
   // ReadChanges inside a transaction, which keeps what is read consistent.
   bool ReadChangesHeld();
+  // Runs `read` inside a read transaction (or the transaction open already).
+  bool Reading(const std::function<bool()>& read);
   // The rows of the small tables; the entries of rows read before are kept where they are.
   bool ReloadGroupRows();
   bool LoadMaps();
