@@ -7,6 +7,9 @@
 namespace {
 
 constexpr char kContext[] = "OperationReport";
+constexpr char kFileGoneText[] = QT_TRANSLATE_NOOP("OperationReport", "файла больше нет");
+constexpr char kRenameFailedText[] =
+    QT_TRANSLATE_NOOP("OperationReport", "не удалось переименовать в «%1»: %2");
 
 std::string Tr(const char* text) {
   return TrText(kContext, text);
@@ -85,14 +88,12 @@ std::string RenameFailureReason(const RenameResult& result) {
     case RenameStatus::Unchanged:
       return {};
     case RenameStatus::SourceMissing:
-      return Tr(QT_TRANSLATE_NOOP("OperationReport", "файла больше нет"));
+      return Tr(kFileGoneText);
     case RenameStatus::RefusedName:
       return Refused(result.FinalName.empty() ? result.WantedName : result.FinalName,
                      result.problem);
     case RenameStatus::Failed:
-      return FillText(
-          Tr(QT_TRANSLATE_NOOP("OperationReport", "не удалось переименовать в «%1»: %2")),
-          {result.FinalName, SystemReason(result.error)});
+      return FillText(Tr(kRenameFailedText), {result.FinalName, SystemReason(result.error)});
   }
   return {};
 }
@@ -108,7 +109,7 @@ std::string SortFailureReason(const SortResult& result) {
       return Tr(
           QT_TRANSLATE_NOOP("OperationReport", "реплей не говорит, в какую папку его положить"));
     case SortStatus::NotFound:
-      return Tr(QT_TRANSLATE_NOOP("OperationReport", "файла больше нет"));
+      return Tr(kFileGoneText);
     case SortStatus::Unreadable:
       return TrText("ReplayContext", kReplayUnreadableText);
     case SortStatus::RefusedName:
@@ -187,15 +188,13 @@ OperationReport ReportSingleRename(const std::string& path, SingleRename::Status
       reason = Refused(newName, problem);
       break;
     case SingleRename::Status::NoFile:
-      reason = Tr(QT_TRANSLATE_NOOP("OperationReport", "файла больше нет"));
+      reason = Tr(kFileGoneText);
       break;
     case SingleRename::Status::TargetExists:
       reason = FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "файл «%1» уже есть")), {newName});
       break;
     case SingleRename::Status::Failed:
-      reason =
-          FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "не удалось переименовать в «%1»: %2")),
-                   {newName, SystemReason(error)});
+      reason = FillText(Tr(kRenameFailedText), {newName, SystemReason(error)});
       break;
   }
   OperationReport report;
@@ -222,9 +221,7 @@ OperationReport ReportAutosave(const AutosaveResult& result) {
       reason = Refused(result.name, result.problem);
       break;
     case AutosaveStatus::NotRenamed:
-      reason =
-          FillText(Tr(QT_TRANSLATE_NOOP("OperationReport", "не удалось переименовать в «%1»: %2")),
-                   {result.name, SystemReason(result.error)});
+      reason = FillText(Tr(kRenameFailedText), {result.name, SystemReason(result.error)});
       break;
     case AutosaveStatus::Saved:
       report.lines.push_back(Line(NameOf(result.saved), SortFailureReason(*result.sort)));
