@@ -11,6 +11,7 @@
 #include "game_time.h"
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
+#include "gamedata/times_in_game.h"
 #include "item_names.h"
 #include "replay_parser.h"
 #include "value_names.h"
@@ -30,7 +31,7 @@ std::string MillisecondsText(uint32_t milliseconds) {
 
 // "time_ms" and "time" of an entry into `out`.
 void PutTime(Json& out, const GameTime& time) {
-  out["time_ms"] = GameTimeMs(time);
+  out["time_ms"] = GameTimeMilliseconds(time);
   out["time"] = TimeText(time);
 }
 
@@ -180,7 +181,8 @@ Json ResultJson(PlayerResult result) {
 }
 
 Json PlayerJson(const GeneralInfo& info, const PlayerRecord& player, const GameOutcome& outcome,
-                CLog* log) {
+                const TimesInGame& times, CLog* log) {
+  const GameTime timeInGame = times.Of(player);
   Json slotIndex;  // null without a slot
   int index = 0;
   for (const SlotRecord* slot = info.Slots; slot != nullptr; slot = slot->Next, ++index) {
@@ -197,9 +199,9 @@ Json PlayerJson(const GeneralInfo& info, const PlayerRecord& player, const GameO
            {"handicap", SlotValue(player, &SlotRecord::PlayerHandicap)},
            {"human", player.Slot != nullptr ? Json(player.Slot->IsHuman != 0) : Json()},
            {"actions", player.ActionsTotal},
-           {"apm", PlayerApm(player, info)}};
-  out["time_in_game_ms"] = GameTimeMs(player.TimeInGame);
-  out["time_in_game"] = TimeText(player.TimeInGame);
+           {"apm", PlayerApm(player, timeInGame)}};
+  out["time_in_game_ms"] = GameTimeMilliseconds(timeInGame);
+  out["time_in_game"] = TimeText(timeInGame);
   out["winner"] = player.Winner != 0;
   out["result"] = ResultJson(PlayerResultOf(player, outcome));
   out["heroes"] = HeroList(info, player.Heroes, log);
@@ -260,7 +262,7 @@ void PutField(Json& out, const vantrel::FieldLayout& field, const void* record,
       return;
     case FieldType::kPauseClock: {
       const auto& time = FieldAt<GameTime>(record, field);
-      out[std::string(key) + "_ms"] = GameTimeMs(time);
+      out[std::string(key) + "_ms"] = GameTimeMilliseconds(time);
       out[key] = TimeText(time);
       return;
     }
@@ -384,13 +386,8 @@ Json ActionJson(const GeneralInfo& info, const ActionRecord& action, CLog* log,
 
 }  // namespace
 
-int64_t GameTimeMs(const GameTime& time) {
-  return ((int64_t{time.Hours} * 60 + time.Minutes) * 60 + time.Seconds) * 1000 + time.Milliseconds;
-}
-
-double PlayerApm(const PlayerRecord& player, const GeneralInfo& info) {
-  const int64_t inGame = GameTimeMs(player.TimeInGame);
-  const double minutes = (inGame > 0 ? static_cast<double>(inGame) : info.ReplayLength) / 60000.0;
+double PlayerApm(const PlayerRecord& player, const GameTime& timeInGame) {
+  const double minutes = static_cast<double>(GameTimeMilliseconds(timeInGame)) / 60000.0;
   if (minutes <= 0) return 0;
   return std::round(player.ActionsTotal / minutes * 10) / 10;
 }
@@ -439,8 +436,9 @@ Json ReplayJson(const GeneralInfo& info, const JsonRequest& request) {
   out["slots"] = std::move(slots);
   Json players = Json::array();
   const GameOutcome outcome = DecideGameOutcome(info);
+  const TimesInGame times(info);
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next)
-    players.push_back(PlayerJson(info, *player, outcome, log));
+    players.push_back(PlayerJson(info, *player, outcome, times, log));
   out["players"] = std::move(players);
 
   Json chat = Json::array();
@@ -492,6 +490,7 @@ Json ScanRecord(const GeneralInfo& info, bool quick) {
   out["length_ms"] = info.ReplayLength;
   out["map"] = OrEmpty(info.MapName);
   const GameOutcome outcome = quick ? GameOutcome{} : DecideGameOutcome(info);
+  const TimesInGame times(info);
   Json players = Json::array();
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
     Json entry{{"id", player->PlayerID},
@@ -500,7 +499,7 @@ Json ScanRecord(const GeneralInfo& info, bool quick) {
                {"race", RaceText(PlayerRaceFlags(*player))},
                {"computer", false}};
     if (!quick) {
-      entry["apm"] = PlayerApm(*player, info);
+      entry["apm"] = PlayerApm(*player, times.Of(*player));
       entry["winner"] = player->Winner != 0;
       entry["result"] = ResultJson(PlayerResultOf(*player, outcome));
     }

@@ -37,12 +37,10 @@ const char* FailureText(const GeneralInfo& info);
 // Text for scripts: one line, invalid UTF-8 replaced rather than refused.
 std::string JsonLine(const Json& document);
 
-// Game time as milliseconds since the start of the game.
-int64_t GameTimeMs(const GameTime& time);
-
-// APM as README defines it: counted actions per minute in the game, up to the player's leave or
-// over the whole replay for a player without one; 0 when that time is 0. Rounded to one decimal.
-double PlayerApm(const PlayerRecord& player, const GeneralInfo& info);
+// APM as README defines it: counted actions per minute over the player's time in game (up to the
+// player's leave, or to the end of the replay for a player without one); 0 when that time is 0.
+// Rounded to one decimal.
+double PlayerApm(const PlayerRecord& player, const GameTime& timeInGame);
 
 // The race of a set of race flags: the first race flag that is set ("Human", "Orc", "NightElf",
 // "Undead", "Random"), else "Undefined".

@@ -18,6 +18,7 @@
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/object_catalogue.h"
 #include "gamedata/replay_format.h"
+#include "gamedata/times_in_game.h"
 #include "json_output.h"
 #include "platform/program_locations.h"
 #include "replay_scan.h"
@@ -226,12 +227,14 @@ const char* EventId(const EventNode* node) {
 
 void PrintPlayers(const VantrelModule& vantrel, const GeneralInfo& info) {
   std::printf("  Players:\n");
+  const TimesInGame times(info);
   for (const PlayerRecord* player = info.Players; player != nullptr; player = player->Next) {
+    const GameTime timeInGame = times.Of(*player);
     std::printf("    %s (id %d)%s\n", Text(player->PlayerName), player->PlayerID,
                 player->Winner ? ", winner" : "");
     std::printf("      actions %u, APM %.0f, time in game %s\n", player->ActionsTotal,
-                quorvel::cli::PlayerApm(*player, info),
-                quorvel::cli::TimeText(player->TimeInGame).c_str());
+                quorvel::cli::PlayerApm(*player, timeInGame),
+                quorvel::cli::TimeText(timeInGame).c_str());
     std::string heroes;
     for (const HeroNode* hero = player->Heroes; hero != nullptr; hero = hero->Next) {
       if (!heroes.empty()) heroes += ", ";

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "vantrel.h"
+
 namespace vantrel {
 namespace {
 
@@ -39,6 +41,14 @@ ReplayFormat FormatOf(uint32_t gameVersion, uint16_t buildNumber) {
 
 uint8_t ObserverTeam(const ReplayFormat& format) {
   return format.widePlayers ? kWideObserverTeam : kClassicObserverTeam;
+}
+
+const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
+  if (info.Players == nullptr) return nullptr;
+  for (int32_t i = 0; i < info.PlayerCount; ++i) {
+    if (info.Players[i].PlayerID == id) return &info.Players[i];
+  }
+  return nullptr;
 }
 
 uint8_t ObserverTeam(uint32_t gameVersion, uint16_t buildNumber) {

@@ -365,6 +365,42 @@ TEST(CliJson, ResultOfEachPlayer) {
   }
 }
 
+// A player the replay holds no leave of stayed until the replay ends: the header's length, or
+// the last entry's time when the header says less than the stream holds.
+TEST(CliJson, APlayerWithoutALeaveStayedToTheEnd) {
+  const struct {
+    uint32_t headerLength;
+    int64_t stayed;
+    double apm;
+  } cases[] = {{60000, 60000, 2.0}, {500, 1000, 120.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headerLength);
+    GameBuilder game;
+    game.host = PlayerEntry{1, "Alder", {0}};
+    game.players = {PlayerEntry{2, "", {0}}};
+    game.slots = {SlotEntry{1, 100, 2, 0, 0, 0, 0x01, 1, 100},
+                  SlotEntry{2, 100, 2, 0, 1, 1, 0x02, 1, 100}};
+    game.TimeSlot(1000, {{2, Join({Ability("hpea"), Ability("hpea")})}});
+    game.Leave(12, 1, 8);
+    ReplayHeader header;
+    header.replayLength = c.headerLength;
+    const Bytes file = BuildReplay(game.Build(), header);
+    vantrel::ReplayParser parser;
+    GeneralInfo info{};
+    ParserData request{};
+    request.GeneralInfo = &info;
+    ASSERT_TRUE(parser.ParseReplayData(&request, file.data(), file.size()));
+    const Json document = quorvel::cli::ReplayJson(info);
+    ASSERT_EQ(document["players"].size(), 2u);
+    EXPECT_EQ(document["players"][0]["time_in_game_ms"], 1000);
+    const Json& stayed = document["players"][1];
+    EXPECT_EQ(stayed["name"], "");
+    EXPECT_EQ(stayed["actions"], 2);
+    EXPECT_EQ(stayed["time_in_game_ms"], c.stayed);
+    EXPECT_EQ(stayed["apm"], c.apm);
+  }
+}
+
 std::vector<CorpusReplay> Rows() {
   return testsupport::OrAbsentRow(CorpusReplays());
 }

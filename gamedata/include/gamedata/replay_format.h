@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+struct GeneralInfo;
+struct PlayerRecord;
+
 namespace vantrel {
 
 // What the version of a replay says about its layout.
@@ -51,6 +54,9 @@ uint8_t ObserverTeamOfVersionText(std::string_view versionText);
 // The number of player slots, and so the highest player id of a player: 12 up to 1.28, 24 from
 // 1.29 on.
 int PlayerSlotCount(const ReplayFormat& format);
+
+// The first player record of `id`, or null.
+const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id);
 
 // "1.26", "1.30", "1.32", "2.0"; "?" for an unreadable version field.
 std::string VersionText(uint32_t gameVersion);
