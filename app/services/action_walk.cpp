@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "gamedata/replay_format.h"
+#include "made_texts.h"
+#include "shown_player_name.h"
 #include "translation.h"
 
 namespace {
@@ -30,17 +32,8 @@ std::string Escaped(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped().toStdString();
 }
 
-const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
-  if (info.Players == nullptr) return nullptr;
-  for (int32_t i = 0; i < info.PlayerCount; ++i) {
-    if (info.Players[i].PlayerID == id) return &info.Players[i];
-  }
-  return nullptr;
-}
-
 std::string NameOf(const PlayerRecord* player) {
-  if (player == nullptr) return kUnknownPlayerName;
-  return player->PlayerName != nullptr ? player->PlayerName : "";
+  return player != nullptr ? ShownPlayerName(*player) : kUnknownPlayerName;
 }
 
 // The walk's state besides what it makes.
@@ -221,7 +214,7 @@ class Walker {
   }
 
   std::string Centred(uint8_t playerId) const {
-    return CentredName(NameOf(PlayerOf(info_, playerId)), longest_);
+    return CentredName(NameOf(vantrel::PlayerOf(info_, playerId)), longest_);
   }
 
   void CopyTexts() {
@@ -232,19 +225,39 @@ class Walker {
       bytes += (node->Text != nullptr ? std::strlen(node->Text) : 0) + 1;
     }
     walk_.actionTexts.reserve(count, bytes);
-    for (const TextNode* node = info_.Texts; node != nullptr; node = node->Next)
-      walk_.actionTexts.push_back(node->Text != nullptr ? node->Text : "");
+    // A player without a name gets the shown name in the texts of their entries: each text is
+    // paired with the next entry the library makes a text of when it begins with that entry's
+    // time; once they do not pair, the rest are copied as they are.
+    bool nameless = false;
+    for (int32_t i = 0; info_.Players != nullptr && i < info_.PlayerCount; ++i)
+      nameless = nameless || IsNameless(info_.Players[i]);
+    const ActionRecord* entry = nameless ? info_.Actions : nullptr;
+    for (const TextNode* node = info_.Texts; node != nullptr; node = node->Next) {
+      const std::string_view text = node->Text != nullptr ? node->Text : "";
+      while (entry != nullptr && !HasMadeText(*entry))
+        entry = entry->Next;
+      if (entry == nullptr || !BeginsWithTime(text, entry->Time)) {
+        entry = nullptr;
+        walk_.actionTexts.push_back(text);
+        continue;
+      }
+      const PlayerRecord* player = vantrel::PlayerOf(info_, entry->PlayerID);
+      entry = entry->Next;
+      if (player != nullptr && IsNameless(*player)) {
+        walk_.actionTexts.push_back(WithShownName(text, *player));
+      } else {
+        walk_.actionTexts.push_back(text);
+      }
+    }
   }
 
   void MinimapLines() {
     for (int32_t i = 0; info_.Slots != nullptr && i < info_.SlotRecordCount; ++i) {
       const SlotRecord& slot = info_.Slots[i];
       if (slot.SlotStatus != 2 || !slot.IsHuman) continue;
-      const PlayerRecord* player = PlayerOf(info_, slot.PlayerID);
-      if (player == nullptr || player->PlayerName == nullptr || player->PlayerName[0] == '\0') {
-        continue;
-      }
-      walk_.minimapLines.push_back(std::string(player->PlayerName) + ": " +
+      const PlayerRecord* player = vantrel::PlayerOf(info_, slot.PlayerID);
+      if (player == nullptr) continue;
+      walk_.minimapLines.push_back(ShownPlayerName(*player) + ": " +
                                    std::to_string(walk_.players[slot.PlayerID].minimapSignals));
     }
   }

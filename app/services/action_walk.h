@@ -125,14 +125,15 @@ StripSelection EmptyStripSelection();
 // Everything one walk made.
 struct ActionWalk {
   TextList chatLines;
-  // The library's action texts, copied (the actions pages show them).
+  // The library's action texts, copied (the actions pages show them); a player without a name
+  // is named in them as on every page.
   TextList actionTexts;
   ActionStrip strip;
   // The names of the objects met in the strip's event cells, as the game data named them.
   std::map<std::string, std::string> objectNames;
   // Per player id.
   std::array<PlayerTally, 256> players;
-  // "name: signals" for every human player with a name, in slot order (the minimap statistics).
+  // "name: signals" for every human player, in slot order (the minimap statistics).
   std::vector<std::string> minimapLines;
   int32_t entriesWalked = 0;
 

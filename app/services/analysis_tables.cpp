@@ -11,7 +11,9 @@
 #include "file_names.h"
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
+#include "gamedata/times_in_game.h"
 #include "replay_context.h"
+#include "shown_player_name.h"
 #include "translation.h"
 
 namespace {
@@ -83,14 +85,6 @@ PlayerRow MakeRow(const RowValues& v) {
   row.playerId = v.playerId;
   row.observer = v.observer;
   return row;
-}
-
-const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
-  if (info.Players == nullptr) return nullptr;
-  for (int32_t i = 0; i < info.PlayerCount; ++i) {
-    if (info.Players[i].PlayerID == id) return &info.Players[i];
-  }
-  return nullptr;
 }
 
 // Weights of the comparisons that rank texts.
@@ -183,12 +177,18 @@ struct Colour {
   const char* name;
   uint32_t value;  // 0xBBGGRR
 };
-constexpr Colour kColours[] = {
-    {"red", 0x0000FF},    {"blue", 0xFF0000},       {"cyan", 0x808000},       {"purple", 0x800080},
-    {"yellow", 0x00FFFF}, {"orange", 0x008080},     {"green", 0x00FF00},      {"pink", 0xFF00FF},
-    {"gray", 0x808080},   {"light blue", 0xF0CAA6}, {"dark green", 0x008000}, {"brown", 0x808080},
-    {"none", 0xFFFFFF},
-};
+// The game's player colours by number: twelve up to 1.28, twenty-four from 1.29 on.
+constexpr std::array<Colour, kPlayerColours> kColours = {{
+    {"red", 0x0000FF},        {"blue", 0xFF0000},       {"cyan", 0x808000},
+    {"purple", 0x800080},     {"yellow", 0x00FFFF},     {"orange", 0x0E8AFE},
+    {"green", 0x00FF00},      {"pink", 0xFF00FF},       {"gray", 0x808080},
+    {"light blue", 0xF0CAA6}, {"dark green", 0x008000}, {"brown", 0x042A4E},
+    {"maroon", 0x00009B},     {"navy", 0xC30000},       {"turquoise", 0xFFEA00},
+    {"violet", 0xFE00BE},     {"wheat", 0x87CDEB},      {"peach", 0x8BA4F8},
+    {"mint", 0x80FFBF},       {"lavender", 0xEBB9DC},   {"coal", 0x282828},
+    {"snow", 0xFFF0EB},       {"emerald", 0x1E7800},    {"peanut", 0x336FA4},
+}};
+constexpr Colour kNoColour = {"none", 0xFFFFFF};
 
 }  // namespace
 
@@ -285,14 +285,20 @@ std::vector<InfoRow> GeneralInformationRows(const TQuorvel_Is_Here& context,
 }
 
 std::string_view ColourName(uint8_t number) {
-  return number < 12 ? kColours[number].name : "none";
+  return number < kPlayerColours ? kColours[number].name : kNoColour.name;
+}
+
+std::string_view SlotColourName(const GeneralInfo& info, uint8_t number) {
+  const int colours =
+      vantrel::PlayerSlotCount(vantrel::FormatOf(info.GameVersion, info.BuildNumber));
+  return number < colours ? ColourName(number) : kNoColour.name;
 }
 
 uint32_t ColourValue(std::string_view name) {
   for (const Colour& colour : kColours) {
     if (name == colour.name) return colour.value;
   }
-  return 0xFFFFFF;
+  return kNoColour.value;
 }
 
 std::string_view RaceText(uint8_t race) {
@@ -315,6 +321,7 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView, const
   std::vector<PlayerRow> rows;
   const uint8_t observerTeam = vantrel::ObserverTeam(info.GameVersion, info.BuildNumber);
   const int32_t count = info.Slots != nullptr ? info.SlotRecordCount : 0;
+  const TimesInGame times(info);
   for (int32_t index = 0; index < count; ++index) {
     const SlotRecord* slot = &info.Slots[index];
     const uint32_t number = static_cast<uint32_t>(index) + 1;
@@ -326,17 +333,18 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView, const
       continue;
     }
     if (!slot->IsHuman) {
-      rows.push_back(MakeRow({number, ColourName(slot->ColorNumber), 0, -1, 0, 0, kNoTime,
+      rows.push_back(MakeRow({number, SlotColourName(info, slot->ColorNumber), 0, -1, 0, 0, kNoTime,
                               slot->PlayerHandicap, RaceText(slot->Race), slot->TeamNumber + 1,
                               "Computer", "A.I. (" + std::to_string(slot->AIStrength) + ")", 0}));
       continue;
     }
-    const PlayerRecord* player = PlayerOf(info, slot->PlayerID);
-    if (player == nullptr || player->PlayerName == nullptr || player->PlayerName[0] == '\0') {
+    const PlayerRecord* player = vantrel::PlayerOf(info, slot->PlayerID);
+    if (player == nullptr) {
       rows.push_back(
           MakeRow({number, "none", 0, -1, 0, 0, kNoTime, 0, "Undefined", 0, "NULL", "NULL", 0}));
       continue;
     }
+    const GameTime timeInGame = times.Of(*player);
     const bool observer = slot->TeamNumber == observerTeam;
     const int flag = quickView || observer ? -1 : (player->Winner ? 1 : 0);
     const int32_t actions = quickView ? 0 : static_cast<int32_t>(player->ActionsTotal);
@@ -344,11 +352,11 @@ std::vector<PlayerRow> PlayerRows(const GeneralInfo& info, bool quickView, const
         quickView || walk == nullptr
             ? 0
             : static_cast<int32_t>(walk->Tally(player->PlayerID).heroes.items().size());
-    rows.push_back(
-        MakeRow({number, ColourName(slot->ColorNumber), heroes, flag, actions,
-                 quickView ? 0 : ActionsPerMinute(player->ActionsTotal, player->TimeInGame),
-                 TimeCell(player->TimeInGame), slot->PlayerHandicap, RaceText(slot->Race),
-                 slot->TeamNumber + 1, "Human", player->PlayerName, player->PlayerID, observer}));
+    rows.push_back(MakeRow({number, SlotColourName(info, slot->ColorNumber), heroes, flag, actions,
+                            quickView ? 0 : ActionsPerMinute(player->ActionsTotal, timeInGame),
+                            TimeCell(timeInGame), slot->PlayerHandicap, RaceText(slot->Race),
+                            slot->TeamNumber + 1, "Human", ShownPlayerName(*player),
+                            player->PlayerID, observer}));
   }
   return rows;
 }

@@ -58,10 +58,17 @@ struct PlayerRow {
   bool observer = false;  // a player in the observers' team of the replay's version
 };
 
+// The number of player colours: a game from 1.29 on numbers its 24 colours 0 to 23 (up to 1.28
+// it has the first 12); observers have none.
+inline constexpr int kPlayerColours = 24;
+
 // The name and the colour value (0xBBGGRR) of a slot colour number; "none" and white for
 // numbers outside the table.
 std::string_view ColourName(uint8_t number);
 uint32_t ColourValue(std::string_view name);
+// The name of a slot's colour number in the game of `info`: up to 1.28 the numbers from 12 on
+// are the observers' and name no colour.
+std::string_view SlotColourName(const GeneralInfo& info, uint8_t number);
 
 // "Human", "Orc", "NightElf", "Undead", "Random" or "Undefined" for race flags.
 std::string_view RaceText(uint8_t race);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gamedata/replay_format.h"
+#include "made_texts.h"
+#include "shown_player_name.h"
 
 int32_t WholeSeconds(const GameTime& time) {
   if (time.Hours == 0 && time.Minutes == 0 && time.Seconds == 0 && time.Milliseconds == 0)
@@ -30,54 +32,6 @@ void ApmGraphData::AddShared(const ApmEntry& entry, uint32_t index) {
 
 namespace {
 
-// Whether the library makes a text of `action`: of every leave and chat entry, and of every
-// command but those it names as having none.
-bool HasText(const ActionRecord& action) {
-  if (action.Data == nullptr) return false;
-  switch (action.Kind) {
-    case VANTREL_KIND_LEAVE:
-    case VANTREL_KIND_CHAT:
-      return true;
-    case VANTREL_KIND_COMMAND:
-      switch (static_cast<const CommandData*>(action.Data)->ActionID) {
-        case 0x06:
-        case 0x07:
-        case 0x69:
-        case 0x6A:
-        case 0x75:
-          return false;
-        default:
-          return true;
-      }
-    default:
-      return false;
-  }
-}
-
-// Whether `text` begins with `time` as the library writes it, "0:05:07.250 ".
-bool BeginsWithTime(std::string_view text, const GameTime& time) {
-  if (time.Hours < 0 || time.Minutes < 0 || time.Minutes > 59 || time.Seconds < 0 ||
-      time.Seconds > 59 || time.Milliseconds < 0 || time.Milliseconds > 999) {
-    return false;
-  }
-  size_t at = 0;
-  int64_t hours = 0;
-  while (at < text.size() && at < 11 && text[at] >= '0' && text[at] <= '9')
-    hours = hours * 10 + (text[at++] - '0');
-  if (at == 0 || hours != time.Hours || text.size() < at + 11) return false;
-  const auto number = [&](size_t from, size_t digits) {
-    int32_t value = 0;
-    for (size_t i = from; i < from + digits; ++i) {
-      if (text[i] < '0' || text[i] > '9') return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  return text[at] == ':' && number(at + 1, 2) == time.Minutes && text[at + 3] == ':' &&
-         number(at + 4, 2) == time.Seconds && text[at + 6] == '.' &&
-         number(at + 7, 3) == time.Milliseconds && text[at + 10] == ' ';
-}
-
 ApmEntry EntryOf(const ActionRecord& action) {
   return {WholeSeconds(action.Time), action.PlayerID, action.Counted != 0};
 }
@@ -91,12 +45,24 @@ bool Ask(TranslateDataMessageFunc translate, const ActionRecord& action, std::st
   return has;
 }
 
+// Adds `action` with the text the library gave it, naming a player without a name as every page
+// does.
+void AddOwn(const GeneralInfo& info, const ActionRecord& action, std::string_view text,
+            ApmGraphData& data) {
+  const PlayerRecord* player = vantrel::PlayerOf(info, action.PlayerID);
+  if (player != nullptr && IsNameless(*player)) {
+    data.Add(EntryOf(action), WithShownName(text, *player));
+  } else {
+    data.Add(EntryOf(action), text);
+  }
+}
+
 // Adds every entry of `info` with the text the library gives it when asked.
 void AddAsked(const GeneralInfo& info, TranslateDataMessageFunc translate, ApmGraphData& data) {
   for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
     std::string_view text;
     Ask(translate, *action, text);
-    data.Add(EntryOf(*action), text);
+    AddOwn(info, *action, text, data);
   }
 }
 
@@ -108,13 +74,13 @@ bool AddShared(const GeneralInfo& info, TranslateDataMessageFunc translate, cons
                ApmGraphData& data) {
   uint32_t next = 0;
   for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
-    if (HasText(*action) && next < made.size() && BeginsWithTime(made[next], action->Time)) {
+    if (HasMadeText(*action) && next < made.size() && BeginsWithTime(made[next], action->Time)) {
       data.AddShared(EntryOf(*action), next++);
       continue;
     }
     std::string_view text;
     if (Ask(translate, *action, text)) return false;
-    data.Add(EntryOf(*action), text);
+    AddOwn(info, *action, text, data);
   }
   return next == made.size();
 }
@@ -134,7 +100,7 @@ ApmGraphData TakeApmGraphData(const GeneralInfo& info, TranslateDataMessageFunc 
     if (named[static_cast<size_t>(curve)]) continue;
     named[static_cast<size_t>(curve)] = true;
     const bool observer = player.Slot != nullptr && player.Slot->TeamNumber == observers;
-    if (!observer && player.PlayerName != nullptr) data.SetTitle(curve, player.PlayerName);
+    if (!observer) data.SetTitle(curve, ShownPlayerName(player));
   }
   ApmGraphData shared = data;
   // Shared indexes stay below the mark of an entry's own text.

@@ -6,27 +6,22 @@
 #include "action_walk.h"
 #include "analysis_tables.h"
 #include "gamedata/replay_format.h"
+#include "gamedata/times_in_game.h"
 #include "program_log.h"
+#include "shown_player_name.h"
 #include "translation.h"
 
 namespace {
-
-const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
-  if (info.Players == nullptr) return nullptr;
-  for (int32_t i = 0; i < info.PlayerCount; ++i) {
-    if (info.Players[i].PlayerID == id) return &info.Players[i];
-  }
-  return nullptr;
-}
 
 class TreeBuilder {
  public:
   TreeBuilder(const GeneralInfo& info, const ActionWalk& walk, GetItemNameByIDFunc itemName,
               CLog* log)
-      : info_(info), walk_(walk), itemName_(itemName), log_(log) {}
+      : info_(info), times_(info), walk_(walk), itemName_(itemName), log_(log) {}
 
   TreeNode Player(const SlotRecord& slot, const PlayerRecord& player) {
-    TreeNode node{player.PlayerName, kTreePlayerPicture, {}, {}};
+    TreeNode node{ShownPlayerName(player), kTreePlayerPicture, {}, {}};
+    const GameTime timeInGame = times_.Of(player);
     const auto value = [&](std::string text) {
       node.children.push_back({std::move(text), kTreeValuePicture, {}, {}});
     };
@@ -38,10 +33,10 @@ class TreeBuilder {
     };
     caption(QT_TRANSLATE_NOOP("PlayersTree", "Раса: %1"), std::string(RaceText(slot.Race)));
     caption(QT_TRANSLATE_NOOP("PlayersTree", "Команда: %1"), std::to_string(slot.TeamNumber + 1));
-    caption(QT_TRANSLATE_NOOP("PlayersTree", "Время в игре: %1"), ChatTime(player.TimeInGame));
+    caption(QT_TRANSLATE_NOOP("PlayersTree", "Время в игре: %1"), ChatTime(timeInGame));
     caption(QT_TRANSLATE_NOOP("PlayersTree", "Handicap: %1"), std::to_string(slot.PlayerHandicap));
     caption(QT_TRANSLATE_NOOP("PlayersTree", "APM: %1"),
-            std::to_string(ActionsPerMinute(player.ActionsTotal, player.TimeInGame)));
+            std::to_string(ActionsPerMinute(player.ActionsTotal, timeInGame)));
     caption(QT_TRANSLATE_NOOP("PlayersTree", "Действий: %1"), std::to_string(player.ActionsTotal));
 
     const PlayerTally& tally = walk_.Tally(player.PlayerID);
@@ -88,6 +83,7 @@ class TreeBuilder {
   }
 
   const GeneralInfo& info_;
+  const TimesInGame times_;
   const ActionWalk& walk_;
   GetItemNameByIDFunc itemName_;
   CLog* log_;
@@ -104,10 +100,8 @@ PlayersTree BuildPlayersTree(const GeneralInfo& info, const ActionWalk& walk,
     const SlotRecord& slot = info.Slots[i];
     // Open and closed slots hold nobody, whatever their other fields say.
     if (slot.SlotStatus != 2 || !slot.IsHuman || slot.TeamNumber == observers) continue;
-    const PlayerRecord* player = PlayerOf(info, slot.PlayerID);
-    if (player == nullptr || player->PlayerName == nullptr || player->PlayerName[0] == '\0') {
-      continue;
-    }
+    const PlayerRecord* player = vantrel::PlayerOf(info, slot.PlayerID);
+    if (player == nullptr) continue;
     tree.players.push_back(builder.Player(slot, *player));
   }
   return tree;

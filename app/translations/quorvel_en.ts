@@ -1156,6 +1156,13 @@ The program is distributed free of charge.<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>Players</name>
+    <message>
+        <source>Игрок %1</source>
+        <translation>Player %1</translation>
+    </message>
+</context>
+<context>
     <name>PlayersGrid</name>
     <message>
         <source>Слот</source>

@@ -1031,7 +1031,7 @@ bool TForm1::Analyse(const std::string& path) {
     const PlayerRecord& player = context.Info->Players[i];
     if (player.PlayerID < 1 || player.PlayerID > kCurveCount || player.Slot == nullptr) continue;
     colours[static_cast<size_t>(player.PlayerID - 1)] =
-        ColourValue(ColourName(player.Slot->ColorNumber));
+        ColourValue(SlotColourName(*context.Info, player.Slot->ColorNumber));
   }
   const QUORVEL_PROPERTY& property = *context.Property;
   graphView_->setCurves(

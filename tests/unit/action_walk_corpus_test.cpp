@@ -71,10 +71,14 @@ TEST_P(ActionWalkCorpus, ChatHeroesAndTextsAgreeWithAnotherParser) {
   ASSERT_TRUE(in) << "no record of the other parser for " << file;
   const nlohmann::json peer = nlohmann::json::parse(in);
 
-  // Every chat message, in order, with its speaker and mode; the leaves come between them.
+  // Every chat message, in order, with its speaker and mode; the leaves come between them. A
+  // player without a name speaks under the name every page gives them.
   std::map<int, std::string> playerNames;
   for (int32_t i = 0; i < context_.Info->PlayerCount; ++i) {
-    playerNames[context_.Info->Players[i].PlayerID] = context_.Info->Players[i].PlayerName;
+    const PlayerRecord& player = context_.Info->Players[i];
+    playerNames[player.PlayerID] = player.PlayerName[0] != '\0'
+                                       ? player.PlayerName
+                                       : "Игрок " + std::to_string(player.PlayerID);
   }
   std::vector<std::string> chat;
   for (std::string_view line : walk.chatLines) {
@@ -117,8 +121,10 @@ TEST_P(ActionWalkCorpus, ChatHeroesAndTextsAgreeWithAnotherParser) {
   // The strip charts the players of the game and nobody else, and the texts are all copied.
   std::set<std::string> charted(walk.strip.names.begin(), walk.strip.names.end());
   std::set<std::string> players;
-  for (const nlohmann::json& player : peer["players"])
-    players.insert(player["name"]);
+  for (const nlohmann::json& player : peer["players"]) {
+    const std::string name = player["name"];
+    players.insert(!name.empty() ? name : "Игрок " + std::to_string(player["id"].get<int>()));
+  }
   EXPECT_EQ(charted, players);
   EXPECT_EQ(static_cast<int32_t>(walk.actionTexts.size()), context_.ActionLineCount);
 }

@@ -251,8 +251,8 @@ TEST(ActionWalk, CountsMinimapSignalsPerPlayer) {
   EXPECT_EQ(walk.Tally(3).minimapSignals, 1);
   // Signals make no cells.
   EXPECT_EQ(walk.strip.columns.size(), 1u);
-  // One line per human player with a name, in slot order.
-  EXPECT_EQ(walk.minimapLines, (std::vector<std::string>{"Alder: 2", "Brisk: 1"}));
+  // One line per human player, in slot order; one without a name is named as on every page.
+  EXPECT_EQ(walk.minimapLines, (std::vector<std::string>{"Alder: 2", "Brisk: 1", "Игрок 4: 0"}));
 }
 
 TEST(ActionWalk, SelectionNamesTheCellAndJoinsTheHint) {
@@ -334,6 +334,27 @@ TEST(ActionWalk, TheResultOutlivesTheParsersRecords) {
   EXPECT_EQ(walk.strip.CellText(0, 2), "001#[00:00:02:00]#Alder#hfoo");
   EXPECT_EQ(walk.Tally(1).units.items(), (std::vector<CountedObject>{{"hfoo", 1}}));
   EXPECT_EQ(walk.Select(0, 2).text, "Footman");
+}
+
+// Players without a name speak, leave and act under the name every page gives them: in the
+// chat, the strip and the texts the library made of their entries (matched to the entries by
+// their times), padded as the library pads a name.
+TEST(ActionWalk, PlayersWithoutANameAreNamedEverywhere) {
+  HandMadeGame game;
+  game.Player(1, "").Player(2, "Brisk", 1).Player(3, "", 2);
+  game.Chat(1, At(0, 0, 1), 0, "hi").Leave(3, At(0, 0, 2)).Chat(2, At(0, 0, 2), 0, "bye");
+  game.Text("0:00:01.000                 0 Chat (to all): 'hi'.")
+      .Text("0:00:02.000                 0 Leave game (Connection closed by REMOTE game)")
+      .Text("0:00:02.000 Brisk           0 Chat (to all): 'bye'.");
+  const ActionWalk walk = Walk(game);
+  EXPECT_EQ(walk.chatLines,
+            (TextList{"[00:00:01] [Игрок 1]    to all > hi", "[00:00:02] [Игрок 3] left game...",
+                      "[00:00:02] [ Brisk ]    to all > bye"}));
+  EXPECT_EQ(walk.actionTexts,
+            (TextList{"0:00:01.000 Игрок 1         0 Chat (to all): 'hi'.",
+                      "0:00:02.000 Игрок 3         0 Leave game (Connection closed by REMOTE game)",
+                      "0:00:02.000 Brisk           0 Chat (to all): 'bye'."}));
+  EXPECT_EQ(walk.strip.names, (std::vector<std::string>{"Игрок 1", "Brisk", "Игрок 3"}));
 }
 
 TEST(ActionWalk, AnEmptyResultGivesTheNarrowColumnOnly) {

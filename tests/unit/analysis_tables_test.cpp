@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -526,13 +527,65 @@ TEST(Pictures, RaceAndResult) {
   EXPECT_EQ(ResultPicture(""), -1);
 }
 
-TEST(Colours, NamesAndValues) {
+// Every colour a game numbers has a name and a value of its own that shows on the white of the
+// grid and the graph; up to 1.28 the numbers from 12 on are the observers'.
+// A player without a name has every figure, under "Игрок" and the player's id; a player the
+// replay holds no leave of stayed until the replay ends.
+TEST(PlayerRows, NamelessPlayersAndPlayersWhoStayedHaveTheirFigures) {
+  Game game;
+  game.Player(1, "", 300, Time(0, 10, 0));
+  game.Player(2, "Brisk", 600, Time(0, 0, 0));
+  game.Slot(1, 2, true, 0, 5, 0x02);
+  game.Slot(2, 2, true, 1, 1, 0x01);
+  game.Leave(1, 12, 8);
+  game.info.ReplayLength = 20 * 60 * 1000 + 250;
+  const std::vector<PlayerRow> rows = PlayerRows(game.Link(), false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].cells, (Cells{"1", "orange", "Игрок 1", "Human", "Orc", "1", "100",
+                                  "[00:10:00]", "30", "300", "Defeat", "0"}));
+  EXPECT_EQ(rows[0].colour, ColourValue("orange"));
+  EXPECT_EQ(rows[0].playerId, 1);
+  EXPECT_EQ(rows[1].cells[kColumnTime], "[00:20:00]");
+  EXPECT_EQ(rows[1].cells[kColumnApm], "30");
+  // Quick view read no leaves: no time is made up.
+  Game quick;
+  quick.Player(2, "Brisk", 0, Time(0, 0, 0));
+  quick.Slot(2, 2, true, 1, 1, 0x01);
+  quick.info.ReplayLength = 20 * 60 * 1000;
+  EXPECT_EQ(PlayerRows(quick.Link(), true)[0].cells[kColumnTime], "[00:00:00]");
+}
+
+TEST(Colours, EveryColourOfTheGameIsItsOwnAndShows) {
+  std::set<std::string_view> names;
+  std::set<uint32_t> values;
+  for (int number = 0; number < 24; ++number) {
+    SCOPED_TRACE(number);
+    const std::string_view name = ColourName(static_cast<uint8_t>(number));
+    EXPECT_NE(name, "none");
+    names.insert(name);
+    values.insert(ColourValue(name));
+    EXPECT_NE(ColourValue(name), 0xFFFFFFu);
+  }
+  EXPECT_EQ(names.size(), 24u);
+  EXPECT_EQ(values.size(), 24u);
   EXPECT_EQ(ColourName(9), "light blue");
   EXPECT_EQ(ColourValue("light blue"), 0xF0CAA6u);
-  EXPECT_EQ(ColourName(12), "none");
-  EXPECT_EQ(ColourName(13), "none");
+  EXPECT_EQ(ColourName(12), "maroon");
+  EXPECT_EQ(ColourName(22), "emerald");
+  EXPECT_EQ(ColourName(24), "none");
   EXPECT_EQ(ColourName(200), "none");
-  EXPECT_EQ(ColourValue("violet"), 0xFFFFFFu);
+  EXPECT_EQ(ColourValue("none"), 0xFFFFFFu);
+  EXPECT_EQ(ColourValue("no such"), 0xFFFFFFu);
+
+  GeneralInfo classic{};
+  classic.GameVersion = 26;
+  GeneralInfo wide{};
+  wide.GameVersion = 29;
+  EXPECT_EQ(SlotColourName(classic, 11), "brown");
+  EXPECT_EQ(SlotColourName(classic, 12), "none");
+  EXPECT_EQ(SlotColourName(wide, 12), "maroon");
+  EXPECT_EQ(SlotColourName(wide, 23), "peanut");
+  EXPECT_EQ(SlotColourName(wide, 24), "none");
 }
 
 TEST(GeneralInformation, TeamsObserversAndSettings) {

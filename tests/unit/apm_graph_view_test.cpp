@@ -28,6 +28,7 @@
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
 #include "graph/apm_graph_view.h"
+#include "services/action_walk.h"
 #include "services/file_chooser.h"
 #include "services/replay_context.h"
 #include "support/corpus.h"
@@ -452,9 +453,8 @@ TEST_F(ApmGraphViewTest, TheParsesTextsGiveEveryEntryItsText) {
     ASSERT_TRUE(FullOpen(context, testsupport::CorpusDir() + "/" + replay));
     const GeneralInfo& info = *context.Info;
     const ApmGraphData asked = TakeApmGraphData(info, g_translate);
-    auto made = std::make_shared<TextList>();
-    for (const TextNode* node = info.Texts; node != nullptr; node = node->Next)
-      made->push_back(node->Text != nullptr ? node->Text : "");
+    // The copy the program shares: the walk's, which names players without a name.
+    auto made = std::make_shared<TextList>(WalkActions(info, {}).actionTexts);
     g_translated = 0;
     const ApmGraphData shared = TakeApmGraphData(info, CountedTranslate, made);
     ASSERT_EQ(shared.entries().size(), asked.entries().size());

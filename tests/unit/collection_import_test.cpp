@@ -25,10 +25,10 @@ using testsupport::TempDir;
 const std::string kLibrary = std::string(QUORVEL_PROGRAM_DIR) + "/libvantrel.so";
 
 // Alder (team 0) and Brisk (team 1); a chat line, no leave.
-testsupport::Bytes TwoPlayerReplay() {
+testsupport::Bytes TwoPlayerReplay(const std::string& second = "Brisk") {
   testsupport::GameBuilder game;
   game.host = {1, "Alder", {0}};
-  game.players = {{2, "Brisk", {0}}};
+  game.players = {{2, second, {0}}};
   game.slots = {{1, 100, 2, 0, 0, 0, 0x01}, {2, 100, 2, 0, 1, 1, 0x02}};
   game.TimeSlot(100);
   game.Chat(1, 0, "gl hf");
@@ -284,6 +284,16 @@ TEST_F(CollectionImportTest, TheWinnersStoredAreThoseTheProgramShows) {
   EXPECT_EQ(raw.Rows("SELECT ReplayFilename, ReplayInsertDate FROM Replay"),
             std::vector<std::string>{path + "|46000"});
   EXPECT_TRUE(prompter_.asked.empty());
+}
+
+// A player the game gave no name is stored under the name every page gives them.
+TEST_F(CollectionImportTest, APlayerWithoutANameIsStoredAsThePagesNameThem) {
+  const std::string path = dir_.Write("game.w3g", TwoPlayerReplay(""));
+  ASSERT_TRUE(FullOpen(main_, path));
+  ASSERT_TRUE(library_.AddToCollection(main_, 46000));
+  EXPECT_EQ(RawDatabase(database_).Rows("SELECT Nickname FROM ReplayPlayer JOIN Nickname USING "
+                                        "(NicknameID) ORDER BY SlotNumber"),
+            (std::vector<std::string>{"Alder", "Игрок 2"}));
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(PlayersTree, PicturesOfTheNodesAndIdsOfTheObjects) {
   EXPECT_TRUE(alder.children[12].children.empty());
 }
 
-TEST(PlayersTree, PlayersInSlotOrderAndOnlyThoseWithANameInAUsedSlot) {
+TEST(PlayersTree, PlayersInSlotOrderAndOnlyThoseInAUsedSlot) {
   HandMadeGame game;
   // The slots come in another order than the player records.
   game.Player(2, "Second", 1).Player(1, "First").Player(5, "", 0).Player(6, "Open");
@@ -144,7 +144,8 @@ TEST(PlayersTree, PlayersInSlotOrderAndOnlyThoseWithANameInAUsedSlot) {
   std::vector<std::string> names;
   for (const TreeNode& player : TreeOf(game).players)
     names.push_back(player.text);
-  EXPECT_EQ(names, (std::vector<std::string>{"Second", "First"}));
+  // A player without a name is a player all the same.
+  EXPECT_EQ(names, (std::vector<std::string>{"Second", "First", "Игрок 5"}));
 }
 
 TEST(PlayersTree, ObserversOfLaterVersionsAreTeam24) {

@@ -3,6 +3,7 @@
 #include "gamedata/game_outcome.h"
 #include "gamedata/replay_format.h"
 #include "services/replay_context.h"
+#include "services/shown_player_name.h"
 #include "vantrel.h"
 
 #include <chrono>
@@ -49,7 +50,7 @@ StoredGame StoredGameOf(const GeneralInfo& info) {
     if (player == nullptr) continue;
     StoredPlayer stored;
     stored.SlotNumber = position;
-    stored.Nickname = player->PlayerName != nullptr ? player->PlayerName : "";
+    stored.Nickname = ShownPlayerName(*player);
     stored.TeamNumber = slot->TeamNumber;
     stored.Race = slot->Race & kStoredRaceFlags;
     stored.IsWinner =
