@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -634,6 +636,91 @@ TEST_F(MainWindowTest, ACorpusReplayFillsTheGrids) {
   window->show();
   QApplication::processEvents();
   EXPECT_TRUE(window->grab().save(QUORVEL_TEST_BINARY_DIR "/main_window.png"));
+}
+
+// The number of pixels of `image` in exactly the colour `bgr` (0xBBGGRR).
+int PixelsOf(const QImage& image, uint32_t bgr) {
+  const QRgb wanted = qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                           static_cast<int>((bgr >> 16) & 0xFF));
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x)
+      count += (rgb.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF) ? 1 : 0;
+  }
+  return count;
+}
+
+// Real replays whose players the pages once showed wrongly (players without a name, players who
+// stayed to the end, the colours of 1.29 on): every page shows each player as quorvel-cli json
+// reads them.
+TEST_F(MainWindowTest, CorpusReplaysShowWhatTheCommandLineSays) {
+  const std::string corpus = testsupport::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "the corpus folder is absent (set QUORVEL_CORPUS)";
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->resize(1100, 760);
+  window->pages()->setCurrentIndex(kGraphPage);
+  for (const char* file :
+       {"fornever-w3gparser/1.21-ffa.w3g", "zhangbo-dota/dota126_16min_leavers.w3g",
+        "w3gjs/132_reforged1.w3g", "w3gjs/129_standard_129_obs.w3g"}) {
+    SCOPED_TRACE(file);
+    const std::string path = corpus + "/" + file;
+    const testsupport::ProgramRun cli =
+        testsupport::RunProgram(QUORVEL_CLI_BINARY, {"json", path}, dir_);
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const nlohmann::json game = nlohmann::json::parse(cli.out);
+    window->Analyse(path);
+    const int observers = game["header"]["version"].get<int>() >= 29 ? 24 : 12;
+
+    QTableWidget* grid = window->playersGrid();
+    std::map<int, std::string> charted;  // by slot: the tree lists the players in slot order
+    for (const nlohmann::json& player : game["players"]) {
+      ASSERT_FALSE(player["slot"].is_null());
+      const int row = player["slot"];
+      const int id = player["id"];
+      const std::string name = player["name"].get<std::string>().empty()
+                                   ? "Игрок " + std::to_string(id)
+                                   : player["name"].get<std::string>();
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Cell(grid, row, kColumnName), name);
+      EXPECT_EQ(Cell(grid, row, kColumnTeam), std::to_string(player["team"].get<int>() + 1));
+      const int colour = player["colour"];
+      EXPECT_EQ(Cell(grid, row, kColumnColour), colour < observers ? ColourName(colour) : "none");
+      const int64_t actions = player["actions"];
+      EXPECT_EQ(Cell(grid, row, kColumnActions), std::to_string(actions));
+      const int64_t seconds = player["time_in_game_ms"].get<int64_t>() / 1000;
+      char time[32];
+      std::snprintf(time, sizeof time, "[%02d:%02d:%02d]", static_cast<int>(seconds / 3600),
+                    static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+      EXPECT_EQ(Cell(grid, row, kColumnTime), time);
+      EXPECT_EQ(Cell(grid, row, kColumnApm),
+                std::to_string(seconds > 0 ? actions * 60 / seconds : 0));
+      const nlohmann::json& result = player["result"];
+      EXPECT_EQ(Cell(grid, row, kColumnResult),
+                result.is_null() ? "" : (result == "win" ? "Win" : "Defeat"));
+      if (player["team"] != observers) {
+        charted[row] = name;
+        // The graph draws the player in the player's colour, and names them in its legend.
+        const QLineSeries* series = window->graphView()->series(id - 1);
+        if (actions > 0) {
+          EXPECT_GT(series->count(), 0);
+        }
+        EXPECT_EQ(series->name().toStdString(), name);
+      }
+    }
+    std::vector<std::string> tree, inSlotOrder;
+    for (const TreeNode& node : window->treeView()->tree().players)
+      tree.push_back(node.text);
+    for (const auto& [slot, name] : charted)
+      inSlotOrder.push_back(name);
+    EXPECT_EQ(tree, inSlotOrder);
+    EXPECT_EQ(window->stripView()->model()->rowCount(), static_cast<int>(charted.size()) + 2);
+  }
+  // The last game, of 1.29, numbers its players' colours 22 and 12: its curves are drawn in them.
+  const QImage chart = window->graphView()->chartView()->grab().toImage();
+  EXPECT_GT(PixelsOf(chart, ColourValue("emerald")), 20);
+  EXPECT_GT(PixelsOf(chart, ColourValue("maroon")), 20);
 }
 
 TEST(SingleInstance, ASecondCopyIsRefused) {
