@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "gamedata/replay_format.h"
 #include "made_texts.h"
@@ -44,6 +45,7 @@ class Walker {
 
   void Run() {
     Prepare();
+    NoteBuildings();
     for (const ActionRecord* action = info_.Actions; action != nullptr; action = action->Next) {
       ++walk_.entriesWalked;
       Take(*action);
@@ -132,11 +134,25 @@ class Walker {
       Ability(action, tally, fields->EventType, ObjectId(fields->ItemID));
     } else if (command->ActionID == 0x11) {
       const auto* fields = static_cast<const AbilityPositionData*>(command->Fields);
-      if (fields->EventType != VANTREL_EVENT_BUILD) return;
-      const std::string id = ObjectId(fields->ItemID);
-      tally.buildings.Add(id);
-      PutEvent(action, kStripBuild, id);
+      if (fields->EventType == VANTREL_EVENT_BUILD) Built(action, tally, fields->ItemID);
+    } else if (command->ActionID == 0x12 && buildings_.contains(&action)) {
+      Built(action, tally, static_cast<const AbilityTargetData*>(command->Fields)->ItemID);
     }
+  }
+
+  // The entries the library filed as buildings. A command on a target object (a Haunted Gold
+  // Mine is ordered on its gold mine) holds no event of its own: it is a building when filed so.
+  void NoteBuildings() {
+    for (int32_t i = 0; info_.Players != nullptr && i < info_.PlayerCount; ++i) {
+      for (const EventNode* node = info_.Players[i].Buildings; node != nullptr; node = node->Next)
+        buildings_.insert(node->Action);
+    }
+  }
+
+  void Built(const ActionRecord& action, PlayerTally& tally, const char* itemId) {
+    const std::string id = ObjectId(itemId);
+    tally.buildings.Add(id);
+    PutEvent(action, kStripBuild, id);
   }
 
   void Ability(const ActionRecord& action, PlayerTally& tally, uint8_t eventType,
@@ -272,6 +288,7 @@ class Walker {
     return rows;
   }();
   std::array<std::optional<GameTime>, 256> lastHero_;
+  std::unordered_set<const ActionRecord*> buildings_;
   std::optional<int32_t> lastMinutes_;
   std::optional<GameTime> lastColumnTime_;
   std::string pendingSeconds_;

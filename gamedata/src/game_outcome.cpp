@@ -50,6 +50,25 @@ std::vector<PlayerLeave> PlayerLeaves(const GeneralInfo& info, uint8_t observerT
   return leaves;
 }
 
+// The team of the replay's saver when the leave records say that the saver lost: the saver is the
+// player of the last leave record, and a leave with reason 12 (the saver's game closed the
+// connection) carries the saver's result, 8 for a defeat. Nothing for a saver who sits in no slot
+// or among the observers.
+std::optional<uint8_t> LostSaverTeam(const GeneralInfo& info, uint8_t observerTeam) {
+  const ActionRecord* last = nullptr;
+  bool lost = false;
+  for (const ActionRecord* action = info.Actions; action != nullptr; action = action->Next) {
+    if (action->Kind != VANTREL_KIND_LEAVE || action->Data == nullptr) continue;
+    last = action;
+    const auto* data = static_cast<const LeaveData*>(action->Data);
+    if (data->Reason == VANTREL_LEAVE_LOCAL && data->Result == kResultLost) lost = true;
+  }
+  if (!lost) return std::nullopt;
+  const SlotRecord* slot = SlotOf(info, last->PlayerID);
+  if (slot == nullptr || slot->TeamNumber == observerTeam) return std::nullopt;
+  return slot->TeamNumber;
+}
+
 // The teams of the used slots outside the observers' team, computers included.
 std::set<uint8_t> PlayingTeams(const GeneralInfo& info, uint8_t observerTeam) {
   std::set<uint8_t> teams;
@@ -106,17 +125,20 @@ GameOutcome DecideGameOutcome(const GeneralInfo& info) {
   for (const PlayerLeave& leave : leaves) {
     if (leave.data->Result == kResultWon) return decided(WinRule::LeaveWon, leave.team);
   }
+  const std::set<uint8_t> teams = PlayingTeams(info, outcome.observerTeam);
+  // In a game of two teams, the team that is not `loser`.
+  const auto otherTeam = [&teams](uint8_t loser) {
+    return *teams.begin() == loser ? *teams.rbegin() : *teams.begin();
+  };
+  const std::optional<uint8_t> lostSaver = LostSaverTeam(info, outcome.observerTeam);
+  if (lostSaver && teams.size() == 2 && teams.contains(*lostSaver))
+    return decided(WinRule::SaverLost, otherTeam(*lostSaver));
   for (const PlayerLeave& leave : leaves) {
-    // A player whose game ended in defeat (result 8) names no winner.
-    if (leave.data->Reason == VANTREL_LEAVE_LOCAL && leave.data->Result != kResultLost)
+    if (leave.data->Reason == VANTREL_LEAVE_LOCAL && leave.team != lostSaver)
       return decided(WinRule::GameEnded, leave.team);
   }
-  const std::set<uint8_t> teams = PlayingTeams(info, outcome.observerTeam);
-  if (teams.size() == 2 && !leaves.empty() && teams.contains(leaves.front().team)) {
-    const uint8_t loser = leaves.front().team;
-    return decided(WinRule::FirstLeaver,
-                   *teams.begin() == loser ? *teams.rbegin() : *teams.begin());
-  }
+  if (teams.size() == 2 && !leaves.empty() && teams.contains(leaves.front().team))
+    return decided(WinRule::FirstLeaver, otherTeam(leaves.front().team));
   if (const std::optional<uint8_t> team = LongestStayingTeam(info, outcome.observerTeam))
     return decided(WinRule::LongestTime, *team);
   return outcome;

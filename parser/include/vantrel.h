@@ -442,8 +442,10 @@ typedef struct UnknownCommandData {
 /* ---- Player events -------------------------------------------------------------------------- */
 
 /* One node of a player's event list. Fields points to the command's field record: an
- * AbilityData (action 0x10) or an AbilityPositionData (action 0x11); both begin with Flags,
- * ItemID, UnknownA and UnknownB, so ItemID can be read through either. */
+ * AbilityData (action 0x10), an AbilityPositionData (action 0x11) or, for a building ordered on
+ * a target object (a Haunted Gold Mine on its gold mine), an AbilityTargetData (action 0x12);
+ * all begin with Flags, ItemID, UnknownA and UnknownB, so ItemID can be read through any of
+ * them. Only the AbilityData and the AbilityPositionData hold an EventType. */
 typedef struct EventNode {
   ActionRecord* Action;
   void* Fields;

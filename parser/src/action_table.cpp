@@ -249,7 +249,8 @@ constexpr ActionFacts kActions[] = {
                                Behaviour::kAbilityAtPoint, kAbilityPositionFields,
                                "Ab2 {6:c}: '{1}', X: {4}, Y: {5}"),
     Facts<AbilityTargetData>(kAbilityTarget, "Ability with position and target object", true,
-                             Behaviour::kPlain, kAbilityTargetFields, nullptr, AbilityTargetText),
+                             Behaviour::kAbilityOnObject, kAbilityTargetFields, nullptr,
+                             AbilityTargetText),
     Facts<GiveItemData>(kGiveItem, "Give or drop item", true, Behaviour::kPlain, kGiveItemFields,
                         "Give item: {1}, Flags: 0x{0:X},     UnknownA: 0x{2:X}, UnknownB: "
                         "0x{3:X}, X: {4}, Y: {5},     TargetObject1: 0x{6:X}, TargetObject2: "

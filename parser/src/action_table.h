@@ -102,8 +102,10 @@ enum class Behaviour : uint8_t {
   kResumeVariant,   // the game stops being paused
   kAbility,         // an event is assigned and filed; a repeated command shows none
   kAbilityAtPoint,  // an event is assigned and filed
-  kSelection,       // a removing selection makes the next change of selection uncounted
-  kSubgroup,        // noted for the subgroup merge
+  // A building it names is filed as built there (its record holds no event).
+  kAbilityOnObject,
+  kSelection,  // a removing selection makes the next change of selection uncounted
+  kSubgroup,   // noted for the subgroup merge
 };
 
 class TextBuffer;

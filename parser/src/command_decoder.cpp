@@ -22,8 +22,9 @@ constexpr size_t kMaxHeroesPerPlayer = VANTREL_MAX_HEROES;
 
 // The catalogue type of an object and the event an ability command makes of it.
 uint8_t EventOfType(uint8_t type, uint8_t action) {
-  // With a target position only a building makes an event: it is built there.
-  if (action == kAbilityPosition)
+  // With a target position or a target object (a Haunted Gold Mine is ordered on its gold
+  // mine) only a building makes an event: it is built there.
+  if (action == kAbilityPosition || action == kAbilityTarget)
     return type == kObjectBuilding ? VANTREL_EVENT_BUILD : VANTREL_EVENT_NONE;
   switch (type) {
     case kObjectBuilding:  // what a building makes without a target is an upgrade
@@ -474,6 +475,13 @@ void BlockDecoder::Decode(const uint8_t* actions, size_t size) {
       case Behaviour::kAbilityAtPoint:
         Ability(id, static_cast<AbilityPositionData*>(record), false);
         break;
+      case Behaviour::kAbilityOnObject: {
+        auto* fields = static_cast<AbilityTargetData*>(record);
+        ActionRecord* entry = Entry(id, facts->counted, fields);
+        FileEvent(ClassifyAbility(context_.info, fields->ItemID, id), entry, fields,
+                  fields->ItemID);
+        break;
+      }
       case Behaviour::kSelection: {
         auto* fields = static_cast<SelectionData*>(record);
         Entry(id, !afterRemoving, fields);

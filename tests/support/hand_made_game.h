@@ -63,6 +63,18 @@ class HandMadeGame {
     positions_.push_back(fields);
     return Command(id, time, 0x11, &positions_.back());
   }
+  // An ability on a target object (action 0x12); when `filedAsBuilding`, the library filed it
+  // in the player's buildings, as it does with a building ordered on an object (a Haunted Gold
+  // Mine on its gold mine).
+  HandMadeGame& AbilityOn(uint8_t id, GameTime time, const char* objectId,
+                          bool filedAsBuilding = true) {
+    AbilityTargetData fields{};
+    std::strncpy(fields.ItemID, objectId, 4);
+    targets_.push_back(fields);
+    Command(id, time, 0x12, &targets_.back());
+    if (filedAsBuilding) builds_.push_back({id, &actions_.back(), &targets_.back()});
+    return *this;
+  }
   HandMadeGame& Signal(uint8_t id, GameTime time) {
     signals_.push_back(MinimapSignalData{1.0f, 2.0f, 0});
     return Command(id, time, 0x68, &signals_.back());
@@ -106,6 +118,20 @@ class HandMadeGame {
         }
       }
     }
+    buildNodes_.clear();
+    for (PlayerRecord& player : players_)
+      player.Buildings = nullptr;
+    for (const FiledBuild& build : builds_) {
+      for (PlayerRecord& player : players_) {
+        if (player.PlayerID != build.player) continue;
+        buildNodes_.push_back(EventNode{build.action, build.fields, nullptr});
+        EventNode** tail = &player.Buildings;
+        while (*tail != nullptr)
+          tail = &(*tail)->Next;
+        *tail = &buildNodes_.back();
+        break;
+      }
+    }
     info_.Players = players_.empty() ? nullptr : players_.data();
     info_.PlayerCount = static_cast<int32_t>(players_.size());
     info_.Slots = slots_.empty() ? nullptr : slots_.data();
@@ -132,6 +158,8 @@ class HandMadeGame {
       std::memcpy(fields.ItemID, "????", 4);
     for (AbilityPositionData& fields : positions_)
       std::memcpy(fields.ItemID, "????", 4);
+    for (AbilityTargetData& fields : targets_)
+      std::memcpy(fields.ItemID, "????", 4);
   }
 
  private:
@@ -145,6 +173,12 @@ class HandMadeGame {
     return *this;
   }
 
+  struct FiledBuild {
+    uint8_t player;
+    ActionRecord* action;
+    void* fields;
+  };
+
   GeneralInfo info_{};
   std::vector<PlayerRecord> players_;
   std::vector<std::string> names_;
@@ -157,6 +191,9 @@ class HandMadeGame {
   std::deque<AbilityData> abilities_;
   std::deque<AbilityPositionData> positions_;
   std::deque<MinimapSignalData> signals_;
+  std::deque<AbilityTargetData> targets_;
+  std::vector<FiledBuild> builds_;
+  std::deque<EventNode> buildNodes_;
   std::vector<std::string> actionTexts_;
   std::vector<TextNode> textNodes_;
 };

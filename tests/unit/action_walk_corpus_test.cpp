@@ -30,6 +30,15 @@ std::string ModeOf(const std::string& peerMode) {
   return "to specific player";
 }
 
+// What the other parser found in the corpus replay `file`.
+void ReadPeer(const std::string& file, nlohmann::json& peer) {
+  std::string peerFile = file;
+  peerFile.replace(peerFile.find('/'), 1, "__");
+  std::ifstream in(testsupport::CorpusDir() + "/peer-w3gjs/" + peerFile + ".json");
+  ASSERT_TRUE(in) << "no record of the other parser for " << file;
+  peer = nlohmann::json::parse(in);
+}
+
 class ActionWalkCorpus : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -65,11 +74,8 @@ TEST_P(ActionWalkCorpus, ChatHeroesAndTextsAgreeWithAnotherParser) {
   ASSERT_NE(names.itemName, nullptr);
   const ActionWalk walk = WalkActions(*context_.Info, names);
 
-  std::string peerFile = file;
-  peerFile.replace(peerFile.find('/'), 1, "__");
-  std::ifstream in(testsupport::CorpusDir() + "/peer-w3gjs/" + peerFile + ".json");
-  ASSERT_TRUE(in) << "no record of the other parser for " << file;
-  const nlohmann::json peer = nlohmann::json::parse(in);
+  nlohmann::json peer;
+  ASSERT_NO_FATAL_FAILURE(ReadPeer(file, peer));
 
   // Every chat message, in order, with its speaker and mode; the leaves come between them. A
   // player without a name speaks under the name every page gives them.
@@ -129,10 +135,37 @@ TEST_P(ActionWalkCorpus, ChatHeroesAndTextsAgreeWithAnotherParser) {
   EXPECT_EQ(static_cast<int32_t>(walk.actionTexts.size()), context_.ActionLineCount);
 }
 
+TEST_P(ActionWalkCorpus, BuildingsAreThoseTheLibraryFiled) {
+  const std::string file = GetParam();
+  ASSERT_TRUE(FullOpen(context_, testsupport::CorpusDir() + "/" + file)) << file;
+  const ActionWalk walk = WalkActions(*context_.Info, ActionWalkNames{});
+  nlohmann::json peer;
+  ASSERT_NO_FATAL_FAILURE(ReadPeer(file, peer));
+
+  // The buildings of each player, for the tree and the strip: those the library filed, the
+  // haunted gold mines among them (ordered on their gold mines), as many as the other parser
+  // counts.
+  for (int32_t i = 0; i < context_.Info->PlayerCount; ++i) {
+    const PlayerRecord& player = context_.Info->Players[i];
+    std::map<std::string, int> filed, counted;
+    for (const EventNode* node = player.Buildings; node != nullptr; node = node->Next)
+      ++filed[static_cast<const AbilityData*>(node->Fields)->ItemID];
+    for (const CountedObject& building : walk.Tally(player.PlayerID).buildings.items())
+      counted[building.id] = building.count;
+    EXPECT_EQ(counted, filed) << "buildings of player " << int{player.PlayerID};
+  }
+  for (const nlohmann::json& player : peer["players"]) {
+    const int mines = player["buildings"].value("ugol", 0);
+    EXPECT_EQ(walk.Tally(player["id"].get<uint8_t>()).buildings.CountOf("ugol"), mines)
+        << "haunted gold mines of player " << player["id"];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Replays, ActionWalkCorpus,
                          ::testing::Values("fornever-w3gparser/1.18.w3g", "w3gjs/126_999.w3g",
                                            "fornever-w3gparser/1.21-ffa.w3g",
-                                           "w3gjs/126_standard_126.w3g"),
+                                           "w3gjs/126_standard_126.w3g",
+                                           "w3gjs/200_148249993_Edo_Leon_Tidehunters_12.w3g"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name) {

@@ -241,6 +241,24 @@ TEST(ActionWalk, EventsFillTheirCountedLists) {
   EXPECT_EQ(RowCells(walk, 0).size(), 10u);
 }
 
+// A Haunted Gold Mine is ordered on the gold mine: the library files that command on a target
+// object as a building, and so it is counted and charted like a building ordered on a point.
+TEST(ActionWalk, ABuildingOrderedOnATargetObjectIsCountedAndCharted) {
+  HandMadeGame game;
+  game.Player(1, "Alder").Player(2, "Brisk", 1);
+  game.AbilityOn(1, At(0, 2, 43, 397), "ugol")
+      .AbilityOn(1, At(0, 3, 0), "hpea", false)  // an ability on an object that builds nothing
+      .Build(2, At(0, 3, 30), "hbar")
+      .AbilityOn(1, At(0, 4, 12, 844), "ugol");
+  const ActionWalk walk = Walk(game);
+  EXPECT_EQ(walk.Tally(1).buildings.items(), (std::vector<CountedObject>{{"ugol", 2}}));
+  EXPECT_TRUE(walk.Tally(1).units.empty());
+  EXPECT_EQ(walk.Tally(2).buildings.items(), (std::vector<CountedObject>{{"hbar", 1}}));
+  EXPECT_EQ(RowCells(walk, 0), (std::vector<std::string>{"1:009#[00:02:43:397]#Alder#ugol",
+                                                         "3:009#[00:04:12:844]#Alder#ugol"}));
+  EXPECT_EQ(RowCells(walk, 1), (std::vector<std::string>{"2:009#[00:03:30:00]#Brisk#hbar"}));
+}
+
 TEST(ActionWalk, CountsMinimapSignalsPerPlayer) {
   HandMadeGame game;
   game.Player(1, "Alder").Player(2, "Brisk", 1).Player(3, "Bot", 2, false).Player(4, "", 1);

@@ -340,12 +340,12 @@ TEST(ResultFallback, TheLeaveRecordsDecideBeforeTheTimes) {
        {{3, 1, 9}},
        WinRule::LongestTime,
        {"Defeat", "Win", ""}},
-      {"the saver's own leave says he lost: the first leaver lost",
+      {"the saver's own leave says he lost: the other team won",
        26,
        {{1, 0, 10}, {2, 1, 0}},
        {},
        {{1, 12, 8}},
-       WinRule::FirstLeaver,
+       WinRule::SaverLost,
        {"Defeat", "Win"}},
       {"1.31: team 12 is a team of players",
        31,
@@ -385,6 +385,8 @@ const char* RuleName(WinRule rule) {
       return "the library's Winner";
     case WinRule::LeaveWon:
       return "a won leave";
+    case WinRule::SaverLost:
+      return "the saver lost";
     case WinRule::GameEnded:
       return "a leave of reason 12";
     case WinRule::FirstLeaver:

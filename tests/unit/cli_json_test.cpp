@@ -332,6 +332,39 @@ TEST(CliJson, ResultOfEachPlayer) {
        {true, false, false},
        {"win", "loss", nullptr}},
       {"observers only", 28, {{1, 12}, {2, 12}}, {}, {false, false}, {nullptr, nullptr}},
+      // Games of 1.32 won by destroying the buildings. A leave with reason 12 carries the result
+      // of the saver (the last to leave, whose own leave has result 11 either way): result 8
+      // says the saver lost.
+      {"1.32: the saver won by destroying the buildings",
+       10032,
+       {{1, 0}, {2, 1}},
+       {{2, 1, 13}, {1, 12, 11}},
+       {false, false},
+       {"win", "loss"}},
+      {"1.32: the saver lost by losing the buildings",
+       10032,
+       {{1, 0}, {2, 1}},
+       {{2, 12, 8}, {1, 12, 11}},
+       {false, false},
+       {"loss", "win"}},
+      {"1.32: the saver who lost is not the host",
+       10032,
+       {{1, 0}, {2, 1}},
+       {{1, 12, 8}, {2, 12, 11}},
+       {false, false},
+       {"win", "loss"}},
+      {"1.32: the saver lost, an observer is still there",
+       10032,
+       {{1, 0}, {2, 1}, {3, 24}},
+       {{3, 12, 8}, {2, 12, 8}, {1, 12, 11}},
+       {false, false, false},
+       {"loss", "win", nullptr}},
+      {"the saver lost a game of three teams: a team that stayed won",
+       31,
+       {{1, 0}, {2, 1}, {3, 2}},
+       {{3, 1, 7}, {2, 12, 8}, {1, 12, 11}},
+       {false, false, false},
+       {"loss", "win", "loss"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,7 +380,8 @@ TEST(CliJson, ResultOfEachPlayer) {
       game.Leave(leave[1], static_cast<uint8_t>(leave[0]), leave[2]);
     ReplayHeader header;
     header.gameVersion = c.version;
-    header.buildNumber = c.version <= 28 ? 6059 : 6072;
+    header.buildNumber = c.version <= 28 ? 6059 : c.version <= 31 ? 6072 : 6105;
+    header.wideBlocks = c.version >= 10032;
     const Bytes file = BuildReplay(game.Build(), header);
     vantrel::ReplayParser parser;
     GeneralInfo info{};

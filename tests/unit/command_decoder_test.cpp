@@ -48,6 +48,20 @@ Bytes Order(uint32_t order, uint32_t object1, uint32_t object2) {
       .U32(object2)
       .bytes();
 }
+// An ability on a target object: `id` used on the object at (x, y).
+Bytes AbilityOn(const char* id, float x, float y, uint32_t object) {
+  return ByteWriter()
+      .U8(0x12)
+      .U16(0x40)
+      .Id(id)
+      .U32(kNone)
+      .U32(kNone)
+      .F32(x)
+      .F32(y)
+      .U32(object)
+      .U32(object)
+      .bytes();
+}
 Bytes Subgroup(const char* id) {
   return ByteWriter().U8(0x19).Id(id).U32(7).U32(8).bytes();
 }
@@ -92,6 +106,8 @@ class Commands : public testing::Test {
     human.Heroes = make({{"Hamg", "Archmage"}, {"Hpal", "Paladin"}}, kObjectHero, human.HeroCount);
     AddProperty(&human.Heroes[1], "heroAbilList", "AHhb,AHds,AHre,AHad", reader_.StandardMemory);
     AddProperty(&human.Heroes[0], "heroAbilList", "AHbz,AHab,AHwe,AHmt", reader_.StandardMemory);
+    RaceGroup& undead = reader_.RaceGroups[4];
+    undead.Buildings = make({{"ugol", "Haunted Gold Mine"}}, kObjectBuilding, undead.BuildingCount);
     RaceGroup& neutral = reader_.RaceGroups[kNeutralGroup];
     neutral.Skills =
         make({{"AHbz", "Blizzard"}, {"AHhb", "Holy Light"}}, kObjectSkill, neutral.SkillCount);
@@ -233,6 +249,32 @@ TEST_F(Commands, AbilitiesFileTheirEvents) {
   EXPECT_EQ(texts[3], "0:00:00.100 Alder           1 Ab1 Make upgrade: 'Defend'");
   EXPECT_EQ(texts[4], "0:00:00.100 Alder           1 Ab1 Buy item: 'Boots of Speed'");
   EXPECT_EQ(texts[6], "0:00:00.100 Alder           1 Ab2 Unknown: 'Peasant', X: 1.00, Y: 1.00");
+}
+
+// A Haunted Gold Mine is ordered on the gold mine itself: a build on a target object is filed
+// as that building, like a build on a point; what else a command on an object names is not.
+TEST_F(Commands, ABuildOnATargetObjectIsFiledAsTheBuilding) {
+  game_.TimeSlot(100, {{1, Join({AbilityOn("hpea", 5, 6, 0x47ED), Order(0x000D0003, 7, 8),
+                                 AbilityOn("ugol", 384, 5056, 0x47ED)})}});
+  game_.TimeSlot(100,
+                 {{1, {AbilityOn("ugol", -2560, 640, 0x2E30)}}, {2, {AbilityAt("hbar", 10, 20)}}});
+  Parse();
+  const PlayerRecord& alder = info_.Players[0];
+  ASSERT_EQ(Count(alder.Buildings), 2u);
+  for (const EventNode* node = alder.Buildings; node != nullptr; node = node->Next) {
+    ASSERT_NE(node->Action, nullptr);
+    EXPECT_EQ(ActionId(node->Action), 0x12);
+    EXPECT_EQ(static_cast<const CommandData*>(node->Action->Data)->Fields, node->Fields);
+    EXPECT_STREQ(static_cast<const AbilityData*>(node->Fields)->ItemID, "ugol");
+  }
+  EXPECT_EQ(alder.Buildings->Action->Time.Milliseconds, 100);
+  EXPECT_EQ(alder.Buildings->Next->Action->Time.Milliseconds, 200);
+  EXPECT_EQ(alder.Units, nullptr);  // a peasant's ability on an object trains none
+  EXPECT_EQ(alder.ActionsTotal, 4u);
+  EXPECT_EQ(Count(info_.Players[1].Buildings), 1u);
+  EXPECT_EQ(Texts()[2],
+            "0:00:00.100 Alder           1 Ab3-2 Using ability: 'Haunted Gold Mine', X: 384.00, "
+            "Y: 5056.00, ObjectID1: 47ED, ObjectID2: 47ED");
 }
 
 TEST_F(Commands, ThreeIdenticalAbilitiesShowTheEventOnTheFirstAndThird) {

@@ -155,8 +155,8 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
   }
   // What each player trained, bought, built and upgraded, counted by object: as the other parser
   // counts it. It files the upgrade of a building (keep to castle) as a building where the game
-  // data make it an upgrade, so those two lists are compared together; a haunted gold mine, built
-  // by a command aimed at the mine, makes no event here.
+  // data make it an upgrade, so those two lists are compared together. A haunted gold mine is
+  // built by a command aimed at the mine, and counted as a building by both.
   for (const auto& expected : peer["players"]) {
     const int id = expected["id"].get<int>();
     if (id == 0 || !players.count(id)) continue;
@@ -172,9 +172,8 @@ TEST_P(CorpusGame, AgreesWithTheOtherParser) {
     const auto theirs = [&](std::initializer_list<const char*> keys) {
       std::map<std::string, int> made;
       for (const char* key : keys) {
-        for (const auto& [object, count] : expected[key].items()) {
-          if (object != "ugol") made[object] += count.get<int>();
-        }
+        for (const auto& [object, count] : expected[key].items())
+          made[object] += count.get<int>();
       }
       return made;
     };

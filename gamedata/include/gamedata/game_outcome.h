@@ -14,7 +14,8 @@ enum class WinRule {
   None,         // nothing named a team: no human player outside the observers
   Library,      // the library's Winner flags
   LeaveWon,     // the first leave of a player (not an observer) with result 9
-  GameEnded,    // the first leave of a player (not an observer) with reason 12
+  SaverLost,    // two teams: a leave with reason 12 and result 8 says the saver lost
+  GameEnded,    // the first leave of a player (not an observer) with reason 12, not of a lost saver
   FirstLeaver,  // two teams: the team of the first player (not an observer) to leave lost
   LongestTime,  // the team of the human player who stayed longest
 };
@@ -29,11 +30,14 @@ struct GameOutcome {
 // leave records (the leave entries of info.Actions, in stream order) by the first rule that
 // names one:
 //  1. a leave with result 9 (the player won) wins for the player's team;
-//  2. a leave with reason 12 (the game ended for the player) wins for the player's team, unless
-//     its result is 8 (the player lost);
-//  3. in a game of two teams (the used slots outside the observers', computers included), the
-//     team of the first player to leave lost, and the other team won;
-//  4. the team of the human player with the largest positive time in game (whole seconds), in
+//  2. the player of the last leave record saved the replay; a leave with reason 12 (the saver's
+//     game closed the connection) carries the saver's result, and result 8 says the saver lost:
+//     in a game of two teams (the used slots outside the observers', computers included) the
+//     other team won;
+//  3. a leave with reason 12 (the player stayed until the saver's game ended) wins for the
+//     player's team, unless that is the team of a saver who lost;
+//  4. in a game of two teams, the team of the first player to leave lost, and the other team won;
+//  5. the team of the human player with the largest positive time in game (whole seconds), in
 //     slot order, the later of equals; without a positive time, the first such player.
 // Leaves and players of the observers' team take no part, nor leaves of a player without a slot.
 GameOutcome DecideGameOutcome(const GeneralInfo& info);
