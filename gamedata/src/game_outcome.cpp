@@ -13,17 +13,10 @@ constexpr uint8_t kUsedSlot = 2;
 constexpr uint32_t kResultLost = 8;
 constexpr uint32_t kResultWon = 9;
 
-const PlayerRecord* PlayerOf(const GeneralInfo& info, uint8_t id) {
-  if (info.Players == nullptr) return nullptr;
-  for (int32_t i = 0; i < info.PlayerCount; ++i) {
-    if (info.Players[i].PlayerID == id) return &info.Players[i];
-  }
-  return nullptr;
-}
-
 // The slot of a player id: the player's own slot, else the first used human slot of that id.
 const SlotRecord* SlotOf(const GeneralInfo& info, uint8_t id) {
-  if (const PlayerRecord* player = PlayerOf(info, id); player != nullptr && player->Slot != nullptr)
+  if (const PlayerRecord* player = vantrel::PlayerOf(info, id);
+      player != nullptr && player->Slot != nullptr)
     return player->Slot;
   const int32_t count = info.Slots != nullptr ? info.SlotRecordCount : 0;
   for (int32_t index = 0; index < count; ++index) {
@@ -90,7 +83,7 @@ std::optional<uint8_t> LongestStayingTeam(const GeneralInfo& info, uint8_t obser
   for (int32_t index = 0; index < count; ++index) {
     const SlotRecord& slot = info.Slots[index];
     if (slot.SlotStatus != kUsedSlot || !slot.IsHuman || slot.TeamNumber == observerTeam) continue;
-    const PlayerRecord* player = PlayerOf(info, slot.PlayerID);
+    const PlayerRecord* player = vantrel::PlayerOf(info, slot.PlayerID);
     if (player == nullptr) continue;
     const GameTime& time = player->TimeInGame;
     const int64_t seconds =
