@@ -108,7 +108,7 @@ bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   context.InfoRecord = std::move(record);
   context.Info = context.InfoRecord.get();
   context.ReplayPath = path;
-  if (const char* text = GameTypeTextOf(context.Info->GameType)) context.GameTypeText = text;
+  context.GameTypeText = GameTypeTextOf(context.Info->GameType);
   context.VersionText = ReplayVersionText(gameVersion);
   DeriveLength(context, replayLength);
   if (kind == OpenKind::Full) {
@@ -269,10 +269,8 @@ const char* GameTypeTextOf(uint8_t gameType) {
       return "SinglePlayer";
     case 32:
       return "TeamGame (AT or RT)";
-    case 33:
-      return "Unknown";
     default:
-      return nullptr;
+      return "Unknown";
   }
 }
 

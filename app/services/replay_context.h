@@ -132,7 +132,7 @@ std::string RaceLabel(uint8_t race, int32_t style);
 // "name (label)" in the context's configured style.
 std::string PlayerEntry(const TQuorvel_Is_Here& context, const PlayerRecord& player);
 
-// The text of a game type byte, or null for a byte without one.
+// The text of a game type byte; "Unknown" for a byte without one of its own (33 among them).
 const char* GameTypeTextOf(uint8_t gameType);
 // "1.22" for patch 22; "1.32", "2.0" for the versions numbered from 10000 on.
 std::string ReplayVersionText(uint32_t gameVersion);

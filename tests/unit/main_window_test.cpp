@@ -322,6 +322,25 @@ TEST_F(MainWindowTest, AnalysesTheReplayOfTheCommandLine) {
             "PlayerName=Brisk");
 }
 
+// The general information is that of the replay shown, in full and in quick view: a game type
+// without a text of its own is "Unknown", not the type of the replay shown before.
+TEST_F(MainWindowTest, TheGameTypeShownIsThatOfTheReplayShown) {
+  const testsupport::Bytes unknown = testsupport::SampleReplayOfType(16);
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(window->Analyse(dir_.Write("first.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  ASSERT_TRUE(window->Analyse(dir_.Write("custom.w3g", testsupport::SampleReplay())));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Custom");
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  window->setQuickView(true);
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick-custom.w3g", testsupport::SampleReplay())));
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
 TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());

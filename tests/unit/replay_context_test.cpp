@@ -168,7 +168,8 @@ TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   testsupport::ReplayHeader header;
   header.gameVersion = 7;  // older than the library reads
   header.replayLength = 3725000;
-  context_.GameTypeText = "Custom";
+  ASSERT_TRUE(QuickOpen(context_, Write("sample.w3g", testsupport::SampleReplay())));
+  ASSERT_EQ(context_.GameTypeText, "Custom");
   ASSERT_TRUE(
       QuickOpen(context_, Write("old.w3g", testsupport::BuildReplay(game.Build(), header))));
   EXPECT_TRUE(context_.ParseFailed);
@@ -179,8 +180,43 @@ TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   EXPECT_EQ(context_.Hours, 1);
   EXPECT_EQ(context_.Minutes, 2);
   EXPECT_EQ(context_.Seconds, 5);
-  // Game type 0 has no text: the previous one stays.
-  EXPECT_EQ(context_.GameTypeText, "Custom");
+  // Nothing was read of the game type: it is unknown, not the one of the replay before.
+  EXPECT_EQ(context_.GameTypeText, "Unknown");
+}
+
+// Every open tells the game type of its own replay: a byte without a text of its own is
+// "Unknown" (as the command line tool says), never the text of the replay opened before, nor
+// empty in a new context.
+TEST_F(ReplayContextTest, AGameTypeWithoutATextIsUnknownWhateverWasOpenedBefore) {
+  Load();
+  const auto typed = [&](uint8_t gameType) {
+    return Write("type" + std::to_string(gameType) + ".w3g",
+                 testsupport::SampleReplayOfType(gameType));
+  };
+  const struct {
+    uint8_t gameType;
+    const char* text;
+  } cases[] = {{0, "Unknown"},
+               {2, "Unknown"},
+               {16, "Unknown"},
+               {64, "Unknown"},
+               {1, "Ladder (1on1 or FFA)"},
+               {32, "TeamGame (AT or RT)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.gameType));
+    ASSERT_TRUE(QuickOpen(context_, Write("custom.w3g", testsupport::SampleReplay())));
+    ASSERT_EQ(context_.GameTypeText, "Custom");
+    ASSERT_TRUE(QuickOpen(context_, typed(c.gameType)));
+    EXPECT_FALSE(context_.ParseFailed);
+    EXPECT_EQ(context_.GameTypeText, c.text);
+  }
+  TQuorvel_Is_Here fresh;
+  fresh.Property = std::make_shared<QUORVEL_PROPERTY>();
+  fresh.Prompts = &prompter_;
+  ASSERT_EQ(LoadParserLibrary(fresh, kLibrary), ParserLoadResult::Loaded);
+  ASSERT_TRUE(QuickOpen(fresh, typed(0)));
+  EXPECT_EQ(fresh.GameTypeText, "Unknown");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
 TEST_F(ReplayContextTest, ADamagedFileKeepsThePreviousResult) {
@@ -270,7 +306,8 @@ TEST(GameTypeAndVersionTexts, Table) {
   EXPECT_STREQ(GameTypeTextOf(13), "SinglePlayer");
   EXPECT_STREQ(GameTypeTextOf(32), "TeamGame (AT or RT)");
   EXPECT_STREQ(GameTypeTextOf(33), "Unknown");
-  EXPECT_EQ(GameTypeTextOf(2), nullptr);
+  EXPECT_STREQ(GameTypeTextOf(2), "Unknown");
+  EXPECT_STREQ(GameTypeTextOf(0), "Unknown");
   EXPECT_EQ(ReplayVersionText(7), "1.7");
   EXPECT_EQ(ReplayVersionText(22), "1.22");
   EXPECT_EQ(ReplayVersionText(10032), "1.32");
