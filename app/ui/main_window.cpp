@@ -385,6 +385,8 @@ void TForm1::CreateForms() {
   if (collectionWindow_ != nullptr) {
     connect(options_, &TForm2::collectionChanged, collectionWindow_, &TRepCollect::Refresh);
   }
+  // A replay of the command line was analysed before the dialog was made.
+  ShowGraphPlayers();
 }
 
 void TForm1::OpenOptions(int page) {
@@ -1036,17 +1038,7 @@ bool TForm1::Analyse(const std::string& path) {
   const QUORVEL_PROPERTY& property = *context.Property;
   graphView_->setCurves(
       AnalysisCurves(colours, property.CurrentLineWidth, property.CurrentLineStyle));
-  // The options dialog edits the curves of the charted players.
-  if (options_ != nullptr) {
-    options_->clearGraphPlayers();
-    const ActionStrip& strip = walk_->strip;
-    for (size_t row = 0; row < strip.playerIds.size(); ++row) {
-      if (strip.playerIds[row] >= 1 && strip.playerIds[row] <= kCurveCount) {
-        options_->addGraphPlayer(QString::fromStdString(strip.names[row]),
-                                 strip.playerIds[row] - 1);
-      }
-    }
-  }
+  ShowGraphPlayers();
   // The graph is drawn when its page is shown: at once when it is the page shown now, which
   // would otherwise go on showing the curves of the replay before under the new names.
   graphView_->setPending();
@@ -1055,6 +1047,20 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
   return true;
+}
+
+void TForm1::ShowGraphPlayers() {
+  // The options dialog edits the curves of the charted players: those of the full analysis
+  // shown, none after a quick view.
+  if (options_ == nullptr) return;
+  options_->clearGraphPlayers();
+  if (!walk_) return;
+  const ActionStrip& strip = walk_->strip;
+  for (size_t row = 0; row < strip.playerIds.size(); ++row) {
+    if (strip.playerIds[row] >= 1 && strip.playerIds[row] <= kCurveCount) {
+      options_->addGraphPlayer(QString::fromStdString(strip.names[row]), strip.playerIds[row] - 1);
+    }
+  }
 }
 
 void TForm1::ReleaseWhenIdle(std::shared_ptr<const void> old) {
@@ -1068,6 +1074,7 @@ void TForm1::ClearViews() {
   stripView_->clear();
   treeView_->clear();
   graphView_->clear();
+  ShowGraphPlayers();
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

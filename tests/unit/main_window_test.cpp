@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -579,6 +580,33 @@ TEST_F(MainWindowTest, AnAnalysisWhileTheGraphIsShownDrawsItsCurves) {
   const size_t start = log.find("Graphics: StartDraw APM...\n");
   ASSERT_NE(start, std::string::npos) << log;
   EXPECT_NE(log.find("Graphics: Draw APM done\n", start), std::string::npos);
+}
+
+// The player list of the options' graph page names the players whose curves the graph shows,
+// with the number of each one's curve (the player's id - 1).
+std::vector<std::pair<std::string, int>> GraphPlayers(TForm1& window) {
+  const QComboBox* list = window.options()->graphPage()->playerList();
+  std::vector<std::pair<std::string, int>> players;
+  for (int i = 0; i < list->count(); ++i)
+    players.emplace_back(list->itemText(i).toStdString(), list->itemData(i).toInt());
+  return players;
+}
+
+// A replay of the command line is analysed before the options dialog is made: the dialog takes
+// the players of the analysis shown when it is made. A quick view charts no one.
+TEST_F(MainWindowTest, TheOptionsGraphPageListsThePlayersOfTheAnalysisShown) {
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  auto window = StartOnCommandLine({replay});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(window->context().ReplayPath, replay);
+  const std::vector<std::pair<std::string, int>> charted = {{"Alder", 0}, {"Brisk", 1}};
+  EXPECT_EQ(GraphPlayers(*window), charted);
+
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", testsupport::SampleReplay())));
+  EXPECT_EQ(GraphPlayers(*window), charted);
+  window->setQuickView(true);
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", testsupport::SampleReplay())));
+  EXPECT_TRUE(GraphPlayers(*window).empty());
 }
 
 // A real replay: the grids hold what another program read from it.
