@@ -249,6 +249,10 @@ void TForm1::BuildWidgets() {
   connect(graphView_, &ApmGraphView::firstPageWanted, this,
           [this] { pages_->setCurrentIndex(kGeneralPage); });
   connect(pages_, &QTabWidget::currentChanged, graphView_, &ApmGraphView::drawIfPending);
+  // Quick view shows no graph: its page sends the user back to the first.
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == kGraphPage && quickView_) pages_->setCurrentIndex(kGeneralPage);
+  });
 
   // "Игроки": what each player produced.
   treeView_ = new PlayersTreeView(page(kPlayersPage));
@@ -377,7 +381,8 @@ void TForm1::CreateForms() {
     graphView_->setCurve(curve, setting);
   };
   callbacks.redrawGraph = [this] {
-    if (graphView_->hasData()) graphView_->draw();
+    // Quick view shows no graph to draw again.
+    if (graphView_->hasData() && !quickView_) graphView_->draw();
   };
   callbacks.exitProgram = [](int code) { QCoreApplication::exit(code); };
   options_ = new TForm2(std::move(services), std::move(callbacks), this);
@@ -681,10 +686,7 @@ void TForm1::CreateBrowser() {
   connect(folderSortMenu_, &FolderSortMenu::folderSorted, browser_, &FileBrowser::refresh);
   browserHost_->layout()->addWidget(browser_);
   mapWarning_ = browser_->mapWarningButton();
-  connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) {
-    quickView_ = on;
-    menus_->setQuickView(on);
-  });
+  connect(browser_, &FileBrowser::quickViewChanged, this, &TForm1::setQuickView);
   connect(mapWarning_, &QToolButton::clicked, this, [this] { warningDialog_->ShowWarning(); });
   connect(browser_, &FileBrowser::fileAnalysed, this, &TForm1::ShowMinimap);
   connect(browser_, &FileBrowser::folderRefreshed, this, [this](const QString& folder) {
@@ -736,6 +738,8 @@ void TForm1::setQuickView(bool on) {
   quickView_ = on;
   if (browser_ != nullptr) browser_->setQuickView(on);
   menus_->setQuickView(on);
+  graphView_->setQuickView(on);
+  if (on && pages_->currentIndex() == kGraphPage) pages_->setCurrentIndex(kGeneralPage);
 }
 
 void TForm1::CentrePanels() {

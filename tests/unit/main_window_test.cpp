@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -560,6 +561,49 @@ TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
   EXPECT_EQ(Column(window->playersGrid(), kColumnResult),
             (std::vector<std::string>{"", "", "", ""}));
   EXPECT_FALSE(window->context().IsParsed);
+}
+
+// Quick view shows no graph. Switched on after a full analysis, it sends the graph's page and
+// its controls back to the first page, without drawing the replay shown before; so does the page
+// after a quick analysis. Switched off, a full analysis is drawn again.
+TEST_F(MainWindowTest, InQuickViewTheGraphSendsBackToTheFirstPage) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  ApmGraphView* graph = window->graphView();
+  const QList<QPointF> drawn = graph->series(0)->points();
+  ASSERT_FALSE(drawn.isEmpty());
+
+  window->setQuickView(true);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  window->pages()->setCurrentIndex(kChatPage);
+  graph->intervalBox()->setValue(30);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  EXPECT_EQ(graph->interval(), 60);
+  window->pages()->setCurrentIndex(kChatPage);
+  graph->playerChoice()->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  EXPECT_EQ(graph->series(0)->points(), drawn);
+  // Saving the options draws no graph either, and leaves the page shown.
+  window->pages()->setCurrentIndex(kChatPage);
+  window->OpenOptions(TForm2::Graph);
+  window->options()->save();
+  EXPECT_EQ(window->pages()->currentIndex(), kChatPage);
+
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+
+  window->browser()->quickViewBox()->click();
+  ASSERT_FALSE(window->quickView());
+  ASSERT_TRUE(window->Analyse(dir_.Write("again.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGraphPage);
+  EXPECT_EQ(graph->series(0)->points(), drawn);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
 // A replay analysed while the graph's page is shown (from the collection window, say) is drawn
