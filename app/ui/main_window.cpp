@@ -422,6 +422,7 @@ StartupResult TForm1::FormCreate() {
   // The main context and its configuration.
   context_ = std::make_unique<TQuorvel_Is_Here>();
   context_->Prompts = &prompter_;
+  context_->TellsWhyUnreadable = true;
   context_->Property = std::make_shared<QUORVEL_PROPERTY>();
   ReadConfiguration(*context_->Property);
   QUORVEL_PROPERTY& property = *context_->Property;
@@ -636,16 +637,18 @@ void TForm1::RunStartArgument() {
   }
   if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
-  const bool shown = Analyse(request.replayPath);
+  // A replay that cannot be shown was told of; the window goes on as without one.
+  if (!Analyse(request.replayPath)) return;
   // The file list shows the replay among its neighbours, as if it had been chosen there.
   std::error_code error;
   const PathParts parts =
       SplitPath(std::filesystem::absolute(request.replayPath, error).lexically_normal().string());
-  if (shown && !parts.folder.empty() && IsFolder(parts.folder)) {
+  if (!parts.folder.empty() && IsFolder(parts.folder)) {
     browser_->goToFolder(parts.folder);
     browser_->selectFile(parts.name);
     if (!quickView_) ShowMinimap();
   }
+  // The folder's title gives way to the replay's.
   setWindowTitle(FileNameText(request.replayPath));
 }
 
@@ -896,10 +899,12 @@ void TForm1::Unlock(bool enable) {
 bool TForm1::Analyse(const std::string& path) {
   TQuorvel_Is_Here& context = *context_;
   if (path == context.ReplayPath) return false;
+  // A name the system cannot look up (a folder that may not be read) is opened all the same,
+  // and the open tells why it fails.
   std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) {
+  if (path.empty() || (!std::filesystem::exists(path, error) && !error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
-    ShowMessage(prompter_, TrText("ReplayContext", kReplayUnreadableText));
+    ShowMessage(prompter_, UnreadableReplayText(path, TrText("ReplayContext", kReplayMissingText)));
     return false;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's
@@ -920,7 +925,6 @@ bool TForm1::Analyse(const std::string& path) {
   pingWindow_->Clear();
   graphView_->clearTexts();
   mapWarning_->hide();
-  setWindowTitle(FileNameText(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
 
   const auto finish = [&](bool unlock) {
@@ -959,9 +963,10 @@ bool TForm1::Analyse(const std::string& path) {
     return false;
   }
 
-  // The views show this replay from here on; the actions page's export names it as the template
-  // does now, whatever the context holds later.
+  // The views show this replay from here on, and the title names it; the actions page's export
+  // names it as the template does now, whatever the context holds later.
   shownPath_ = context.ReplayPath;
+  setWindowTitle(FileNameText(shownPath_));
   actionsReplayName_ = ActionExportName(context);
 
   // A map whose data could not be read is announced by the warning button; the standard maps

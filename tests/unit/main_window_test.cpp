@@ -19,7 +19,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -343,15 +345,21 @@ TEST_F(MainWindowTest, TheGameTypeShownIsThatOfTheReplayShown) {
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
+// A replay that cannot be analysed is told with its name and the reader's reason; the pages, and
+// the title naming their replay, stay as they are.
 TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
   const testsupport::Bytes sample = testsupport::SampleReplay();
-  window->Analyse(dir_.Write("sample.w3g", sample));
+  const std::string shown = dir_.Write("sample.w3g", sample);
+  window->Analyse(shown);
   ASSERT_EQ(window->playersGrid()->rowCount(), 4);
+  ASSERT_EQ(window->windowTitle().toStdString(), shown);
 
   window->Analyse(dir_.File("missing.w3g"));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл «" +
+                                                        dir_.File("missing.w3g") + "»: файла нет"});
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
   EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
                 .find("General: Analysis-FileNotExists: " + dir_.File("missing.w3g") + "\n"),
             std::string::npos);
@@ -369,7 +377,11 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
     busyPanelShown = window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get());
   };
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>(2, "Не удается распаковать w3g файл"));
+  ASSERT_EQ(prompter_.asked.size(), 2u);
+  EXPECT_EQ(prompter_.asked[1].text, "Не удается распаковать w3g файл «" +
+                                         dir_.File("damaged.w3g") + "»: блок 1 не распаковывается");
+  EXPECT_EQ(prompter_.asked[1].caption, "Quorvel");
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
   EXPECT_FALSE(enabledWhileAsked);
   EXPECT_FALSE(drawnWhileAsked);
   EXPECT_TRUE(busyPanelShown);
@@ -470,7 +482,9 @@ TEST_F(MainWindowTest, AParseThroughAnotherContextLeavesTheShownReplayUsable) {
   testsupport::Bytes damaged = testsupport::SampleReplay();
   damaged[68 + 8 + 4] ^= 0xFF;
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(),
+            std::vector<std::string>{"Не удается распаковать w3g файл «" +
+                                     dir_.File("damaged.w3g") + "»: блок 1 не распаковывается"});
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_EQ(Info(window->generalGrid(), "Карта"), "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
@@ -505,19 +519,32 @@ TEST_F(MainWindowTest, AnalysesAReplayWhoseNameIsNotUtf8) {
             std::string::npos);
 }
 
-// Whatever keeps a replay of the command line from being analysed, the user is told.
+// Whatever keeps a replay of the command line from being analysed, the user is told which file
+// it is and why; the title names no replay, as the pages show none.
 TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
   fs::create_directory(dir_.File("folder.w3g"));
   const std::string missing = dir_.File("\xff\xfe-missing.w3g");
+  testsupport::Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  testsupport::Bytes cut = testsupport::SampleReplay();
+  cut.resize(cut.size() - 10);
   const struct {
     const char* what;
     std::string word;
+    std::string file;
+    std::string reason;
     bool logsMissing;
   } cases[] = {
-      {"missing", missing, true},
-      {"missing, quoted", "\"" + missing + "\"", true},
-      {"a folder", dir_.File("folder.w3g"), false},
-      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}), false},
+      {"missing", missing, missing, "файла нет", true},
+      {"missing, quoted", "\"" + missing + "\"", missing, "файла нет", true},
+      {"a folder", dir_.File("folder.w3g"), dir_.File("folder.w3g"),
+       std::string("файл не открывается: ") + std::strerror(EACCES), false},
+      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}),
+       dir_.File("text.w3g"), "файл кончается внутри заголовка", false},
+      {"damaged", dir_.Write("damaged.w3g", damaged), dir_.File("damaged.w3g"),
+       "блок 1 не распаковывается", false},
+      {"cut short", dir_.Write("cut.w3g", cut), dir_.File("cut.w3g"),
+       "файл кончается внутри блока 1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -526,9 +553,11 @@ TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
     auto window = StartOnCommandLine({c.word});
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(prompter_.asked.size(), 1u) << testing::PrintToString(prompter_.Texts());
-    EXPECT_EQ(prompter_.asked[0].text, "Не удается распаковать w3g файл");
+    EXPECT_EQ(prompter_.asked[0].text,
+              "Не удается распаковать w3g файл «" + c.file + "»: " + c.reason);
     EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
     EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quorvel 1.2 / Harrier (beta version)");
     EXPECT_FALSE(window->context().IsParsed);
     EXPECT_EQ(window->generalGrid()->rowCount(), 0);
     EXPECT_TRUE(window->mainPanel()->isEnabled());
@@ -1233,8 +1262,10 @@ TEST_F(MainWindowTest, InEnglishThePagesGridsMenusAndMessagesAreEnglish) {
   MainMenuBar::Find(menus.helpMenu(), "Help contents")->trigger();
   ASSERT_EQ(desktop_.opened.size(), 1u);
   EXPECT_EQ(desktop_.opened[0], "file://" + Program().string() + "/help/en/quorvelHelp.htm");
-  window->Analyse(dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'}));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file"});
+  const std::string damaged = dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'});
+  window->Analyse(damaged);
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file “" + damaged +
+                                                        "”: the file ends inside its header"});
 }
 
 TEST_F(MainWindowTest, FilesTheRussianProgramWroteReadTheSameInEnglish) {

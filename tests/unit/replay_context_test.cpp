@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -237,6 +239,56 @@ TEST_F(ReplayContextTest, ADamagedFileKeepsThePreviousResult) {
   EXPECT_EQ(context_.ReplayPath, good);
   ASSERT_EQ(context_.Info->PlayerCount, 2);
   EXPECT_STREQ(context_.Info->Players[0].PlayerName, "Alder");
+}
+
+// The window's context tells which file it refused and why. A context of its own (the autosave's,
+// a rename's), whose messages go into reports that name each file, tells the plain message.
+TEST_F(ReplayContextTest, ARefusedOpenIsToldWithItsFileAndReasonWhereAsked) {
+  Load();
+  Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  const std::string path = Write("damaged.w3g", damaged);
+  context_.TellsWhyUnreadable = true;
+  EXPECT_FALSE(FullOpen(context_, path));
+  EXPECT_FALSE(QuickOpen(context_, dir_.File("short.w3g")));
+  const testsupport::ScopedEnv program("QUORVEL_PROGRAM_DIR", dir_.path().c_str());
+  std::unique_ptr<TQuorvel_Is_Here> job = CreatePrivateContext(context_);
+  EXPECT_FALSE(job->TellsWhyUnreadable);
+  EXPECT_FALSE(QuickOpen(*job, path));
+  EXPECT_EQ(prompter_.Texts(),
+            (std::vector<std::string>{
+                "Не удается распаковать w3g файл «" + path + "»: блок 1 не распаковывается",
+                "Не удается распаковать w3g файл «" + dir_.File("short.w3g") +
+                    "»: файл не открывается: " + std::strerror(ENOENT),
+                "Не удается распаковать w3g файл"}));
+}
+
+TEST(ReadFailureText, EveryRefusalHasItsReason) {
+  const struct {
+    ReadFailure failure;
+    uint64_t value;
+    std::string text;
+  } cases[] = {
+      {ReadFailure::CannotOpen, EACCES,
+       std::string("файл не открывается: ") + std::strerror(EACCES)},
+      {ReadFailure::ShortHeader, 0, "файл кончается внутри заголовка"},
+      {ReadFailure::NotAReplay, 0, "это не файл реплея"},
+      {ReadFailure::HeaderVersion, 2, "неизвестная версия заголовка 2"},
+      {ReadFailure::Oversized, 4294967280u,
+       "заголовок обещает 4294967280 байт, больше, чем вмещают блоки"},
+      {ReadFailure::OutOfMemory, 0, "не хватает памяти"},
+      {ReadFailure::CutInBlock, 40, "файл кончается внутри блока 40"},
+      {ReadFailure::BadBlock, 2, "блок 2 не распаковывается"},
+  };
+  for (const auto& c : cases) {
+    StandaloneReadResult result;
+    result.report = "the diagnostic line\n";
+    result.failure = c.failure;
+    result.failureValue = c.value;
+    EXPECT_EQ(ReadFailureText(result), c.text);
+  }
+  EXPECT_EQ(UnreadableReplayText("/r/a.w3g", "файла нет"),
+            "Не удается распаковать w3g файл «/r/a.w3g»: файла нет");
 }
 
 TEST_F(ReplayContextTest, FullOpenWalksTheActionsAndCountsTheTexts) {
