@@ -922,9 +922,6 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: FileName: %s\n", path.c_str());
   context.Busy = true;
   Lock();
-  pingWindow_->Clear();
-  graphView_->clearTexts();
-  mapWarning_->hide();
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
 
   const auto finish = [&](bool unlock) {
@@ -938,16 +935,11 @@ bool TForm1::Analyse(const std::string& path) {
     return false;
   }
   const bool quick = quickView_;
-  if (quick) {
-    QuickOpen(context, path);
-  } else {
-    FullOpen(context, path);
-  }
+  const bool opened = quick ? QuickOpen(context, path) : FullOpen(context, path);
   context.Busy = true;  // the full open clears it on its way out; the run is not over
-  if (!HoldsCurrentResult(context)) {
-    // The open was refused and no earlier result is held, or the one held was replaced since by
-    // a parse through another context (the autosave, a mass rename): there is nothing to fill
-    // the views from. They keep what they show, their own copies.
+  if (!opened) {
+    // The open was refused, and told why: nothing was read to fill the views from. They keep
+    // what they show, their own copies, even where the result they were made from is held still.
     finish(true);
     return false;
   }
@@ -968,6 +960,9 @@ bool TForm1::Analyse(const std::string& path) {
   shownPath_ = context.ReplayPath;
   setWindowTitle(FileNameText(shownPath_));
   actionsReplayName_ = ActionExportName(context);
+  pingWindow_->Clear();
+  graphView_->clearTexts();
+  mapWarning_->hide();
 
   // A map whose data could not be read is announced by the warning button; the standard maps
   // of the game are known without their files.

@@ -355,6 +355,8 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   window->Analyse(shown);
   ASSERT_EQ(window->playersGrid()->rowCount(), 4);
   ASSERT_EQ(window->windowTitle().toStdString(), shown);
+  const std::shared_ptr<const ActionWalk> walk = window->walk();
+  const std::vector<std::string> apm = Column(window->playersGrid(), kColumnApm);
 
   window->Analyse(dir_.File("missing.w3g"));
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл «" +
@@ -390,6 +392,18 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_TRUE(window->mainPanel()->updatesEnabled());
   EXPECT_FALSE(window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get()));
   EXPECT_FALSE(window->context().Busy);
+  // The replay shown is not analysed again: its walk is the one made before.
+  EXPECT_EQ(window->walk().get(), walk.get());
+
+  // Nor in quick view, which would take the statistics and the chat of the replay shown away.
+  prompter_.onAsk = nullptr;
+  window->setQuickView(true);
+  window->Analyse(dir_.Write("damaged-quick.w3g", damaged));
+  EXPECT_EQ(prompter_.asked.size(), 3u);
+  EXPECT_EQ(Column(window->playersGrid(), kColumnApm), apm);
+  EXPECT_EQ(window->walk().get(), walk.get());
+  EXPECT_GT(window->chatView()->lineModel()->rowCount(), 0);
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
 }
 
 // Counts the paint events of one widget.
@@ -928,6 +942,11 @@ TEST_F(MainWindowTest, AMapThatIsNoStandardMapAndWasNotReadIsWarnedOf) {
   EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
   EXPECT_EQ(window->mapWarning()->toolTip().toStdString(),
             "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
+  // A file that cannot be analysed leaves the warning of the replay shown.
+  testsupport::Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  EXPECT_FALSE(window->Analyse(dir_.Write("damaged.w3g", damaged)));
+  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
 }
 
 TEST_F(MainWindowTest, TheMinimapPageShowsTheMapOfTheReplayChosen) {
@@ -1138,6 +1157,9 @@ TEST_F(MainWindowTest, TheMinimapPingStatisticsListTheLastAnalysis) {
   for (int i = 0; i < statistics.list()->count(); ++i)
     lines.push_back(statistics.list()->item(i)->text().toStdString());
   EXPECT_EQ(lines, (std::vector<std::string>{"Alder: 0", "Brisk: 0"}));
+  // A file that cannot be analysed leaves them.
+  EXPECT_FALSE(window->Analyse(dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'})));
+  EXPECT_EQ(statistics.list()->count(), 2);
 }
 
 TEST_F(MainWindowTest, AutosaveStartsInTheTrayAndOpenShowsTheWindowMaximised) {
