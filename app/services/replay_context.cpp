@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <atomic>
+#include <cstring>
 
 #include "gamedata/mpq_data_reader.h"
 #include "gamedata/replay_format.h"
@@ -72,7 +73,8 @@ bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   // header values of the reader are taken; the inflated data is not kept.
   const StandaloneReadResult gate = CheckReplayFile(path);
   if (!gate.replay) {
-    Tell(context, TrText("ReplayContext", kReplayUnreadableText));
+    Tell(context, context.TellsWhyUnreadable ? UnreadableReplayText(path, ReadFailureText(gate))
+                                             : TrText("ReplayContext", kReplayUnreadableText));
     return false;
   }
   const uint32_t gameVersion = gate.replay->GameVersion;
@@ -108,7 +110,7 @@ bool Open(TQuorvel_Is_Here& context, const std::string& path, OpenKind kind) {
   context.InfoRecord = std::move(record);
   context.Info = context.InfoRecord.get();
   context.ReplayPath = path;
-  if (const char* text = GameTypeTextOf(context.Info->GameType)) context.GameTypeText = text;
+  context.GameTypeText = GameTypeTextOf(context.Info->GameType);
   context.VersionText = ReplayVersionText(gameVersion);
   DeriveLength(context, replayLength);
   if (kind == OpenKind::Full) {
@@ -228,6 +230,44 @@ std::unique_ptr<TQuorvel_Is_Here> CreatePrivateContext(const TQuorvel_Is_Here& m
   return context;
 }
 
+std::string UnreadableReplayText(const std::string& path, const std::string& reason) {
+  return FillText(TrText("ReplayContext", kReplayUnreadableWhyText), {path, reason});
+}
+
+std::string ReadFailureText(const StandaloneReadResult& result) {
+  const auto text = [](const char* source) { return TrText("StandaloneReader", source); };
+  const std::string value = std::to_string(result.failureValue);
+  switch (result.failure) {
+    case ReadFailure::None:
+      break;
+    case ReadFailure::CannotOpen:
+      return FillText(text(QT_TRANSLATE_NOOP("StandaloneReader", "файл не открывается: %1")),
+                      {std::strerror(static_cast<int>(result.failureValue))});
+    case ReadFailure::ShortHeader:
+      return text(QT_TRANSLATE_NOOP("StandaloneReader", "файл кончается внутри заголовка"));
+    case ReadFailure::NotAReplay:
+      return text(QT_TRANSLATE_NOOP("StandaloneReader", "это не файл реплея"));
+    case ReadFailure::HeaderVersion:
+      return FillText(
+          text(QT_TRANSLATE_NOOP("StandaloneReader", "неизвестная версия заголовка %1")), {value});
+    case ReadFailure::Oversized:
+      return FillText(
+          text(QT_TRANSLATE_NOOP("StandaloneReader",
+                                 "заголовок обещает %1 байт, больше, чем вмещают блоки")),
+          {value});
+    case ReadFailure::OutOfMemory:
+      return text(QT_TRANSLATE_NOOP("StandaloneReader", "не хватает памяти"));
+    case ReadFailure::CutInBlock:
+      return FillText(text(QT_TRANSLATE_NOOP("StandaloneReader", "файл кончается внутри блока %1")),
+                      {value});
+    case ReadFailure::BadBlock:
+      return FillText(text(QT_TRANSLATE_NOOP("StandaloneReader", "блок %1 не распаковывается")),
+                      {value});
+  }
+  // Only a refusal has a reason; the diagnostic line stands in for any other.
+  return result.report;
+}
+
 std::string RaceLabel(uint8_t race, int32_t style) {
   static const char* const kLabels[18] = {
       "Orc", "Human", "Undead", "NightElf", "Random", "Undefined",  // whole names
@@ -269,10 +309,8 @@ const char* GameTypeTextOf(uint8_t gameType) {
       return "SinglePlayer";
     case 32:
       return "TeamGame (AT or RT)";
-    case 33:
-      return "Unknown";
     default:
-      return nullptr;
+      return "Unknown";
   }
 }
 

@@ -26,6 +26,11 @@ inline constexpr int32_t kParserMinor = 23;
 // block that does not inflate; shown translated in the context "ReplayContext".
 inline constexpr char kReplayUnreadableText[] =
     QT_TRANSLATE_NOOP("ReplayContext", "Не удается распаковать w3g файл");
+// The same naming the file (%1) and why (%2).
+inline constexpr char kReplayUnreadableWhyText[] =
+    QT_TRANSLATE_NOOP("ReplayContext", "Не удается распаковать w3g файл «%1»: %2");
+// Why a file that is not there cannot be analysed.
+inline constexpr char kReplayMissingText[] = QT_TRANSLATE_NOOP("ReplayContext", "файла нет");
 
 // Race label styles: whole names, three letters, one letter, no label.
 enum RaceLabelStyle : int32_t {
@@ -72,6 +77,10 @@ struct TQuorvel_Is_Here {
   CLog* Log = nullptr;
   // Where the context's messages go.
   Prompter* Prompts = nullptr;
+  // A file whose open is refused is told with its name and the reader's reason (the window's
+  // context, whose messages reach the user as they are); otherwise with kReplayUnreadableText
+  // alone, which the reports of work on many files put after each file's name.
+  bool TellsWhyUnreadable = false;
   // The maps that come with the game (the main context's, loaded at start-up).
   StandardMapList StandardMaps;
 
@@ -132,7 +141,14 @@ std::string RaceLabel(uint8_t race, int32_t style);
 // "name (label)" in the context's configured style.
 std::string PlayerEntry(const TQuorvel_Is_Here& context, const PlayerRecord& player);
 
-// The text of a game type byte, or null for a byte without one.
+// The message that the replay file `path` cannot be analysed because of `reason`, in the
+// program's language.
+std::string UnreadableReplayText(const std::string& path, const std::string& reason);
+// Why the reader refused a file, in the program's language; a reason the system gave (a file
+// that cannot be opened) comes in the system's words.
+std::string ReadFailureText(const StandaloneReadResult& result);
+
+// The text of a game type byte; "Unknown" for a byte without one of its own (33 among them).
 const char* GameTypeTextOf(uint8_t gameType);
 // "1.22" for patch 22; "1.32", "2.0" for the versions numbered from 10000 on.
 std::string ReplayVersionText(uint32_t gameVersion);

@@ -149,6 +149,8 @@ struct BlockPlace {
 struct BlockRun {
   std::string error;
   uint32_t remaining = 0;
+  ReadFailure failure = ReadFailure::None;
+  uint32_t block = 0;  // the block that failed, counted from 1
 };
 
 // Inflates the blocks [first, last) in order while `remaining` bytes of output are expected.
@@ -160,12 +162,14 @@ BlockRun InflateRange(const BlockBytes& bytes, const BlockPlace* first, const Bl
   z_stream stream;
   std::vector<uint8_t> compressed;
   std::vector<uint8_t> scratch;
-  const auto fail = [&](std::string error) { return BlockRun{std::move(error), remaining}; };
   for (const BlockPlace* place = first; place != last; ++place) {
+    const auto fail = [&](std::string error, ReadFailure failure = ReadFailure::BadBlock) {
+      return BlockRun{std::move(error), remaining, failure, place->index + 1};
+    };
     const uint8_t* in = bytes.At(place->offset, place->length, compressed);
     if (in == nullptr) {
-      return fail("read_buf: the file ends inside block " + std::to_string(place->index + 1) +
-                  "\n");
+      return fail("read_buf: the file ends inside block " + std::to_string(place->index + 1) + "\n",
+                  ReadFailure::CutInBlock);
     }
     const uint32_t wanted = std::min(place->nominal, remaining);
     uint8_t* out = nullptr;
@@ -206,7 +210,7 @@ BlockRun InflateRange(const BlockBytes& bytes, const BlockPlace* first, const Bl
     }
     remaining -= static_cast<uint32_t>(produced);
   }
-  return {{}, remaining};
+  return {{}, remaining, ReadFailure::None, 0};
 }
 
 // Inflates every block in order into `data`.
@@ -255,14 +259,18 @@ struct Reader {
   bool headerOnly = false;
   StandaloneReadResult result;
 
-  StandaloneReadResult Fail(std::string report) {
+  StandaloneReadResult Fail(std::string report, ReadFailure failure, uint64_t value = 0) {
     result.replay.reset();
     result.report = std::move(report);
+    result.failure = failure;
+    result.failureValue = value;
     if (!quiet) std::fprintf(stderr, "%s", result.report.c_str());
     return std::move(result);
   }
   StandaloneReadResult SystemFail(const char* what) {
-    return Fail(std::string(what) + ": " + std::strerror(errno) + "\n");
+    const int error = errno;
+    return Fail(std::string(what) + ": " + std::strerror(error) + "\n", ReadFailure::CannotOpen,
+                static_cast<uint64_t>(error));
   }
   // A failed read of the blocks with `keepPartial`: what was read so far.
   StandaloneReadResult Partial() {
@@ -285,17 +293,20 @@ struct Reader {
         std::memcmp(header, kWrapperMagic.data(), kWrapperMagic.size()) == 0) {
       const int64_t found = file.Find(kMagic, kWrapperMagic.size());
       if (found < 0 || !file.Seek(static_cast<uint64_t>(found))) {
-        return Fail("This is not a W3G Replay file.  Header string mismatch!\n");
+        return Fail("This is not a W3G Replay file.  Header string mismatch!\n",
+                    ReadFailure::NotAReplay);
       }
       start = static_cast<uint64_t>(found);
       got = file.Read(header, StandaloneReplay::kHeaderBytes);
     }
     if (got < StandaloneReplay::kHeaderBytes) {
       return Fail(std::to_string(got) + "\n" + std::to_string(StandaloneReplay::kHeaderBytes) +
-                  "\nread: the file ends inside its header\n");
+                      "\nread: the file ends inside its header\n",
+                  ReadFailure::ShortHeader);
     }
     if (std::memcmp(header, kMagic.data(), kMagic.size()) != 0) {
-      return Fail("This is not a W3G Replay file.  Header string mismatch!\n");
+      return Fail("This is not a W3G Replay file.  Header string mismatch!\n",
+                  ReadFailure::NotAReplay);
     }
 
     const uint32_t headerSize = U32(header + 28);
@@ -311,7 +322,8 @@ struct Reader {
       replay.BuildNumber = U16(header + 56);
       replay.ReplayLength = U32(header + 60);
     } else {
-      return Fail("Unrecognized header version " + std::to_string(headerVersion) + "!\n");
+      return Fail("Unrecognized header version " + std::to_string(headerVersion) + "!\n",
+                  ReadFailure::HeaderVersion, headerVersion);
     }
 
     // The first block is where HeaderSize says; the blocks are read at their offsets.
@@ -330,13 +342,14 @@ struct Reader {
                  (fileSize - std::min(fileSize, blocksOffset)) * kMaxDeflateRatio);
     if (decompressedSize > producible) {
       return Fail("malloc: the header announces " + std::to_string(decompressedSize) +
-                  " bytes, more than its blocks can hold\n");
+                      " bytes, more than its blocks can hold\n",
+                  ReadFailure::Oversized, decompressedSize);
     }
     if (headerOnly) return std::move(result);
     try {
       if (keepData) replay.Data.assign(decompressedSize, 0);
     } catch (const std::bad_alloc&) {
-      return Fail("malloc: out of memory\n");
+      return Fail("malloc: out of memory\n", ReadFailure::OutOfMemory);
     }
 
     // Where each block lies; a header that cannot be read or a block past the end of the file
@@ -344,12 +357,14 @@ struct Reader {
     const BlockBytes bytes(file, blocksOffset, fileSize);
     std::vector<BlockPlace> places;
     std::string cut;
+    uint32_t cutBlock = 0;
     std::vector<uint8_t> piece;
     uint64_t position = blocksOffset;
     for (uint32_t index = 0; index < blockCount; ++index) {
       const uint8_t* blockHeader = bytes.At(position, blockHeaderSize, piece);
       if (blockHeader == nullptr) {
         cut = "read: the file ends inside block " + std::to_string(index + 1) + "\n";
+        cutBlock = index + 1;
         break;
       }
       const uint32_t compressedLength = wide ? U32(blockHeader) : U16(blockHeader);
@@ -357,6 +372,7 @@ struct Reader {
       const uint64_t data = position + blockHeaderSize;
       if (data + compressedLength > fileSize) {
         cut = "read_buf: the file ends inside block " + std::to_string(index + 1) + "\n";
+        cutBlock = index + 1;
         break;
       }
       places.push_back({data, compressedLength, nominal, index});
@@ -365,8 +381,8 @@ struct Reader {
 
     const BlockRun run = keepData ? InflateBlocks(bytes, places, decompressedSize, replay.Data)
                                   : CheckBlocks(bytes, places, decompressedSize);
-    if (!run.error.empty()) return Fail(run.error);
-    if (!cut.empty()) return keepPartial ? Partial() : Fail(cut);
+    if (!run.error.empty()) return Fail(run.error, run.failure, run.block);
+    if (!cut.empty()) return keepPartial ? Partial() : Fail(cut, ReadFailure::CutInBlock, cutBlock);
     return std::move(result);
   }
 };

@@ -19,9 +19,24 @@ struct StandaloneReplay {
   std::vector<uint8_t> Data;  // DecompressedSize bytes
 };
 
+// What kept a file from being read, for the user's message (the report is the diagnostic line).
+enum class ReadFailure {
+  None,
+  CannotOpen,     // the system refused to open it (failureValue: errno)
+  ShortHeader,    // the file ends inside its header
+  NotAReplay,     // no replay's magic text where it belongs
+  HeaderVersion,  // an unknown header version (failureValue: the version)
+  Oversized,      // the header announces more data than its blocks can hold (failureValue: bytes)
+  OutOfMemory,
+  CutInBlock,  // the file ends inside a block (failureValue: the block, counted from 1)
+  BadBlock,    // a block does not inflate, or yields more than is left (failureValue: as above)
+};
+
 struct StandaloneReadResult {
   std::unique_ptr<StandaloneReplay> replay;  // null on failure
   std::string report;                        // the diagnostic line of a failure
+  ReadFailure failure = ReadFailure::None;
+  uint64_t failureValue = 0;
 };
 
 // Reads and inflates the replay file at `path`. A failure gives no replay and a diagnostic line,

@@ -1391,6 +1391,14 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>Не удается распаковать w3g файл</source>
         <translation>Cannot unpack the w3g file</translation>
     </message>
+    <message>
+        <source>Не удается распаковать w3g файл «%1»: %2</source>
+        <translation>Cannot unpack the w3g file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файла нет</source>
+        <translation>the file does not exist</translation>
+    </message>
 </context>
 <context>
     <name>ReplayLibrary</name>
@@ -1561,6 +1569,41 @@ The program is distributed free of charge.<byte value="xd"/>
     <message>
         <source>Новое имя:</source>
         <translation>New name:</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneReader</name>
+    <message>
+        <source>файл не открывается: %1</source>
+        <translation>the file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри заголовка</source>
+        <translation>the file ends inside its header</translation>
+    </message>
+    <message>
+        <source>это не файл реплея</source>
+        <translation>it is not a replay file</translation>
+    </message>
+    <message>
+        <source>неизвестная версия заголовка %1</source>
+        <translation>unknown header version %1</translation>
+    </message>
+    <message>
+        <source>заголовок обещает %1 байт, больше, чем вмещают блоки</source>
+        <translation>the header announces %1 bytes, more than its blocks can hold</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри блока %1</source>
+        <translation>the file ends inside block %1</translation>
+    </message>
+    <message>
+        <source>блок %1 не распаковывается</source>
+        <translation>block %1 does not inflate</translation>
     </message>
 </context>
 <context>

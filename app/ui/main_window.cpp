@@ -249,6 +249,10 @@ void TForm1::BuildWidgets() {
   connect(graphView_, &ApmGraphView::firstPageWanted, this,
           [this] { pages_->setCurrentIndex(kGeneralPage); });
   connect(pages_, &QTabWidget::currentChanged, graphView_, &ApmGraphView::drawIfPending);
+  // Quick view shows no graph: its page sends the user back to the first.
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == kGraphPage && quickView_) pages_->setCurrentIndex(kGeneralPage);
+  });
 
   // "Игроки": what each player produced.
   treeView_ = new PlayersTreeView(page(kPlayersPage));
@@ -377,7 +381,8 @@ void TForm1::CreateForms() {
     graphView_->setCurve(curve, setting);
   };
   callbacks.redrawGraph = [this] {
-    if (graphView_->hasData()) graphView_->draw();
+    // Quick view shows no graph to draw again.
+    if (graphView_->hasData() && !quickView_) graphView_->draw();
   };
   callbacks.exitProgram = [](int code) { QCoreApplication::exit(code); };
   options_ = new TForm2(std::move(services), std::move(callbacks), this);
@@ -385,6 +390,8 @@ void TForm1::CreateForms() {
   if (collectionWindow_ != nullptr) {
     connect(options_, &TForm2::collectionChanged, collectionWindow_, &TRepCollect::Refresh);
   }
+  // A replay of the command line was analysed before the dialog was made.
+  ShowGraphPlayers();
 }
 
 void TForm1::OpenOptions(int page) {
@@ -415,6 +422,7 @@ StartupResult TForm1::FormCreate() {
   // The main context and its configuration.
   context_ = std::make_unique<TQuorvel_Is_Here>();
   context_->Prompts = &prompter_;
+  context_->TellsWhyUnreadable = true;
   context_->Property = std::make_shared<QUORVEL_PROPERTY>();
   ReadConfiguration(*context_->Property);
   QUORVEL_PROPERTY& property = *context_->Property;
@@ -629,16 +637,18 @@ void TForm1::RunStartArgument() {
   }
   if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
-  const bool shown = Analyse(request.replayPath);
+  // A replay that cannot be shown was told of; the window goes on as without one.
+  if (!Analyse(request.replayPath)) return;
   // The file list shows the replay among its neighbours, as if it had been chosen there.
   std::error_code error;
   const PathParts parts =
       SplitPath(std::filesystem::absolute(request.replayPath, error).lexically_normal().string());
-  if (shown && !parts.folder.empty() && IsFolder(parts.folder)) {
+  if (!parts.folder.empty() && IsFolder(parts.folder)) {
     browser_->goToFolder(parts.folder);
     browser_->selectFile(parts.name);
     if (!quickView_) ShowMinimap();
   }
+  // The folder's title gives way to the replay's.
   setWindowTitle(FileNameText(request.replayPath));
 }
 
@@ -679,10 +689,7 @@ void TForm1::CreateBrowser() {
   connect(folderSortMenu_, &FolderSortMenu::folderSorted, browser_, &FileBrowser::refresh);
   browserHost_->layout()->addWidget(browser_);
   mapWarning_ = browser_->mapWarningButton();
-  connect(browser_, &FileBrowser::quickViewChanged, this, [this](bool on) {
-    quickView_ = on;
-    menus_->setQuickView(on);
-  });
+  connect(browser_, &FileBrowser::quickViewChanged, this, &TForm1::setQuickView);
   connect(mapWarning_, &QToolButton::clicked, this, [this] { warningDialog_->ShowWarning(); });
   connect(browser_, &FileBrowser::fileAnalysed, this, &TForm1::ShowMinimap);
   connect(browser_, &FileBrowser::folderRefreshed, this, [this](const QString& folder) {
@@ -734,6 +741,8 @@ void TForm1::setQuickView(bool on) {
   quickView_ = on;
   if (browser_ != nullptr) browser_->setQuickView(on);
   menus_->setQuickView(on);
+  graphView_->setQuickView(on);
+  if (on && pages_->currentIndex() == kGraphPage) pages_->setCurrentIndex(kGeneralPage);
 }
 
 void TForm1::CentrePanels() {
@@ -890,10 +899,12 @@ void TForm1::Unlock(bool enable) {
 bool TForm1::Analyse(const std::string& path) {
   TQuorvel_Is_Here& context = *context_;
   if (path == context.ReplayPath) return false;
+  // A name the system cannot look up (a folder that may not be read) is opened all the same,
+  // and the open tells why it fails.
   std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) {
+  if (path.empty() || (!std::filesystem::exists(path, error) && !error)) {
     LogPrintf(log_.get(), "General: Analysis-FileNotExists: %s\n", path.c_str());
-    ShowMessage(prompter_, TrText("ReplayContext", kReplayUnreadableText));
+    ShowMessage(prompter_, UnreadableReplayText(path, TrText("ReplayContext", kReplayMissingText)));
     return false;
   }
   // Only this thread sets Busy: a request that meets it comes from inside a long operation's
@@ -911,10 +922,6 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: FileName: %s\n", path.c_str());
   context.Busy = true;
   Lock();
-  pingWindow_->Clear();
-  graphView_->clearTexts();
-  mapWarning_->hide();
-  setWindowTitle(FileNameText(path));
   LogPrintf(log_.get(), "Analysis: GetReplayInfo \n");
 
   const auto finish = [&](bool unlock) {
@@ -928,16 +935,11 @@ bool TForm1::Analyse(const std::string& path) {
     return false;
   }
   const bool quick = quickView_;
-  if (quick) {
-    QuickOpen(context, path);
-  } else {
-    FullOpen(context, path);
-  }
+  const bool opened = quick ? QuickOpen(context, path) : FullOpen(context, path);
   context.Busy = true;  // the full open clears it on its way out; the run is not over
-  if (!HoldsCurrentResult(context)) {
-    // The open was refused and no earlier result is held, or the one held was replaced since by
-    // a parse through another context (the autosave, a mass rename): there is nothing to fill
-    // the views from. They keep what they show, their own copies.
+  if (!opened) {
+    // The open was refused, and told why: nothing was read to fill the views from. They keep
+    // what they show, their own copies, even where the result they were made from is held still.
     finish(true);
     return false;
   }
@@ -953,10 +955,14 @@ bool TForm1::Analyse(const std::string& path) {
     return false;
   }
 
-  // The views show this replay from here on; the actions page's export names it as the template
-  // does now, whatever the context holds later.
+  // The views show this replay from here on, and the title names it; the actions page's export
+  // names it as the template does now, whatever the context holds later.
   shownPath_ = context.ReplayPath;
+  setWindowTitle(FileNameText(shownPath_));
   actionsReplayName_ = ActionExportName(context);
+  pingWindow_->Clear();
+  graphView_->clearTexts();
+  mapWarning_->hide();
 
   // A map whose data could not be read is announced by the warning button; the standard maps
   // of the game are known without their files.
@@ -1036,17 +1042,7 @@ bool TForm1::Analyse(const std::string& path) {
   const QUORVEL_PROPERTY& property = *context.Property;
   graphView_->setCurves(
       AnalysisCurves(colours, property.CurrentLineWidth, property.CurrentLineStyle));
-  // The options dialog edits the curves of the charted players.
-  if (options_ != nullptr) {
-    options_->clearGraphPlayers();
-    const ActionStrip& strip = walk_->strip;
-    for (size_t row = 0; row < strip.playerIds.size(); ++row) {
-      if (strip.playerIds[row] >= 1 && strip.playerIds[row] <= kCurveCount) {
-        options_->addGraphPlayer(QString::fromStdString(strip.names[row]),
-                                 strip.playerIds[row] - 1);
-      }
-    }
-  }
+  ShowGraphPlayers();
   // The graph is drawn when its page is shown: at once when it is the page shown now, which
   // would otherwise go on showing the curves of the replay before under the new names.
   graphView_->setPending();
@@ -1055,6 +1051,20 @@ bool TForm1::Analyse(const std::string& path) {
   LogPrintf(log_.get(), "Analysis: done\n");
   repaint();
   return true;
+}
+
+void TForm1::ShowGraphPlayers() {
+  // The options dialog edits the curves of the charted players: those of the full analysis
+  // shown, none after a quick view.
+  if (options_ == nullptr) return;
+  options_->clearGraphPlayers();
+  if (!walk_) return;
+  const ActionStrip& strip = walk_->strip;
+  for (size_t row = 0; row < strip.playerIds.size(); ++row) {
+    if (strip.playerIds[row] >= 1 && strip.playerIds[row] <= kCurveCount) {
+      options_->addGraphPlayer(QString::fromStdString(strip.names[row]), strip.playerIds[row] - 1);
+    }
+  }
 }
 
 void TForm1::ReleaseWhenIdle(std::shared_ptr<const void> old) {
@@ -1068,6 +1078,7 @@ void TForm1::ClearViews() {
   stripView_->clear();
   treeView_->clear();
   graphView_->clear();
+  ShowGraphPlayers();
 }
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {

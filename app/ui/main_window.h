@@ -157,7 +157,8 @@ class TForm1 : public QMainWindow {
   TOKBottomDlg* warningDialog() const { return warningDialog_; }
   TCatchMapClick* pingWindow() const { return pingWindow_; }
   TFrame1* sideFrame() const { return sideFrame_; }
-  // Creates the forms that follow the main window: the options dialog (after FormCreate).
+  // Creates the forms that follow the main window: the options dialog (after FormCreate), its
+  // graph page with the players of the analysis shown.
   void CreateForms();
   // "Настройки": the options dialog on its page `page` (0 to 5).
   void OpenOptions(int page);
@@ -206,6 +207,8 @@ class TForm1 : public QMainWindow {
   void CentrePanels();
   void ShowMinimap();
   void ClearViews();
+  // The player list of the options' graph page from the analysis shown.
+  void ShowGraphPlayers();
   // Keeps `old` until the window is idle again, and lets it go then.
   void ReleaseWhenIdle(std::shared_ptr<const void> old);
   void Lock();

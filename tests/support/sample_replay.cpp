@@ -50,15 +50,13 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-}  // namespace
+constexpr char kSampleMap[] = "Maps\\FrozenThrone\\(2)EchoIsles.w3x";
+constexpr uint8_t kCustomGame = 9;
 
-Bytes SampleReplay() {
-  return SampleReplayOnMap("Maps\\FrozenThrone\\(2)EchoIsles.w3x");
-}
-
-Bytes SampleReplayOnMap(const std::string& mapPath) {
+Bytes Sample(const std::string& mapPath, uint8_t gameType) {
   GameBuilder game;
   game.mapPath = mapPath;
+  game.gameType = gameType;
   game.host = PlayerEntry{1, "Alder", {0}};
   game.gameName = "Alder vs Brisk";
   game.creator = "Alder";
@@ -89,6 +87,20 @@ Bytes SampleReplayOnMap(const std::string& mapPath) {
   header.buildNumber = 6059;
   header.replayLength = clock;
   return BuildReplay(game.Build(), header);
+}
+
+}  // namespace
+
+Bytes SampleReplay() {
+  return Sample(kSampleMap, kCustomGame);
+}
+
+Bytes SampleReplayOnMap(const std::string& mapPath) {
+  return Sample(mapPath, kCustomGame);
+}
+
+Bytes SampleReplayOfType(uint8_t gameType) {
+  return Sample(kSampleMap, gameType);
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "support/byte_writer.h"
@@ -12,5 +13,7 @@ namespace testsupport {
 Bytes SampleReplay();
 // The same game on the map `mapPath` (as replays store it: "Maps\Download\Arena.w3x").
 Bytes SampleReplayOnMap(const std::string& mapPath);
+// The same game with the game type byte `gameType` (the sample's is 9, a custom game).
+Bytes SampleReplayOfType(uint8_t gameType);
 
 }  // namespace testsupport

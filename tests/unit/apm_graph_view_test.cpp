@@ -428,6 +428,42 @@ TEST_F(ApmGraphViewTest, WithoutAnAnalysisThePageSendsBackToTheFirst) {
   EXPECT_EQ(wanted.count(), 4);
 }
 
+// Quick view charts nothing: while it is on, the interval, a tick, a draw and a click ask for the
+// first page and leave the lines as they are, and a draw that waited for a change of page waits
+// for the end of quick view. Switched off, the graph is drawn again.
+TEST_F(ApmGraphViewTest, InQuickViewEveryTriggerSendsBackToTheFirstPage) {
+  HandMadeGame game = EdgeGame();
+  Load(game);
+  view_.draw();
+  const std::vector<QPointF> drawn = Points(view_.series(0));
+  ASSERT_EQ(drawn, (std::vector<QPointF>{{65, 2}, {150, 1}}));
+  view_.setPending();
+  QSignalSpy wanted(&view_, &ApmGraphView::firstPageWanted);
+  view_.setQuickView(true);
+  view_.drawIfPending();
+  EXPECT_EQ(wanted.count(), 0);
+  view_.intervalBox()->setValue(30);
+  EXPECT_EQ(wanted.count(), 1);
+  EXPECT_EQ(view_.interval(), 60);
+  EXPECT_EQ(view_.intervalBox()->value(), 60);
+  Tick(1, Qt::Unchecked);
+  EXPECT_EQ(wanted.count(), 2);
+  view_.draw();
+  EXPECT_EQ(wanted.count(), 3);
+  view_.showTextsAt(0, QPointF(65, 2));
+  EXPECT_EQ(wanted.count(), 4);
+  EXPECT_TRUE(Lines(*view_.textList()).isEmpty());
+  EXPECT_EQ(Points(view_.series(0)), drawn);
+
+  view_.setQuickView(false);
+  EXPECT_TRUE(view_.pending());
+  view_.drawIfPending();
+  view_.intervalBox()->setValue(30);
+  EXPECT_EQ(view_.interval(), 30);
+  EXPECT_EQ(wanted.count(), 4);
+  EXPECT_EQ(Points(view_.series(0)), (std::vector<QPointF>{{30, 2}, {100, 1}}));
+}
+
 TranslateDataMessageFunc g_translate = nullptr;
 int g_translated = 0;
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -15,11 +16,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -324,15 +328,42 @@ TEST_F(MainWindowTest, AnalysesTheReplayOfTheCommandLine) {
             "PlayerName=Brisk");
 }
 
+// The general information is that of the replay shown, in full and in quick view: a game type
+// without a text of its own is "Unknown", not the type of the replay shown before.
+TEST_F(MainWindowTest, TheGameTypeShownIsThatOfTheReplayShown) {
+  const testsupport::Bytes unknown = testsupport::SampleReplayOfType(16);
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(window->Analyse(dir_.Write("first.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  ASSERT_TRUE(window->Analyse(dir_.Write("custom.w3g", testsupport::SampleReplay())));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Custom");
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  window->setQuickView(true);
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick-custom.w3g", testsupport::SampleReplay())));
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", unknown)));
+  EXPECT_EQ(Info(window->generalGrid(), "Тип игры"), "Unknown");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+// A replay that cannot be analysed is told with its name and the reader's reason; the pages, and
+// the title naming their replay, stay as they are.
 TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
   const testsupport::Bytes sample = testsupport::SampleReplay();
-  window->Analyse(dir_.Write("sample.w3g", sample));
+  const std::string shown = dir_.Write("sample.w3g", sample);
+  window->Analyse(shown);
   ASSERT_EQ(window->playersGrid()->rowCount(), 4);
+  ASSERT_EQ(window->windowTitle().toStdString(), shown);
+  const std::shared_ptr<const ActionWalk> walk = window->walk();
+  const std::vector<std::string> apm = Column(window->playersGrid(), kColumnApm);
 
   window->Analyse(dir_.File("missing.w3g"));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл «" +
+                                                        dir_.File("missing.w3g") + "»: файла нет"});
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
   EXPECT_NE(testsupport::ReadText((Program() / "quorvel.log").string())
                 .find("General: Analysis-FileNotExists: " + dir_.File("missing.w3g") + "\n"),
             std::string::npos);
@@ -350,7 +381,11 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
     busyPanelShown = window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get());
   };
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>(2, "Не удается распаковать w3g файл"));
+  ASSERT_EQ(prompter_.asked.size(), 2u);
+  EXPECT_EQ(prompter_.asked[1].text, "Не удается распаковать w3g файл «" +
+                                         dir_.File("damaged.w3g") + "»: блок 1 не распаковывается");
+  EXPECT_EQ(prompter_.asked[1].caption, "Quorvel");
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
   EXPECT_FALSE(enabledWhileAsked);
   EXPECT_FALSE(drawnWhileAsked);
   EXPECT_TRUE(busyPanelShown);
@@ -359,6 +394,18 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
   EXPECT_TRUE(window->mainPanel()->updatesEnabled());
   EXPECT_FALSE(window->findChild<QLabel*>("loadingPanel")->isVisibleTo(window.get()));
   EXPECT_FALSE(window->context().Busy);
+  // The replay shown is not analysed again: its walk is the one made before.
+  EXPECT_EQ(window->walk().get(), walk.get());
+
+  // Nor in quick view, which would take the statistics and the chat of the replay shown away.
+  prompter_.onAsk = nullptr;
+  window->setQuickView(true);
+  window->Analyse(dir_.Write("damaged-quick.w3g", damaged));
+  EXPECT_EQ(prompter_.asked.size(), 3u);
+  EXPECT_EQ(Column(window->playersGrid(), kColumnApm), apm);
+  EXPECT_EQ(window->walk().get(), walk.get());
+  EXPECT_GT(window->chatView()->lineModel()->rowCount(), 0);
+  EXPECT_EQ(window->windowTitle().toStdString(), shown);
 }
 
 // Counts the paint events of one widget.
@@ -451,7 +498,9 @@ TEST_F(MainWindowTest, AParseThroughAnotherContextLeavesTheShownReplayUsable) {
   testsupport::Bytes damaged = testsupport::SampleReplay();
   damaged[68 + 8 + 4] ^= 0xFF;
   window->Analyse(dir_.Write("damaged.w3g", damaged));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Не удается распаковать w3g файл"});
+  EXPECT_EQ(prompter_.Texts(),
+            std::vector<std::string>{"Не удается распаковать w3g файл «" +
+                                     dir_.File("damaged.w3g") + "»: блок 1 не распаковывается"});
   EXPECT_EQ(Cell(window->playersGrid(), 0, kColumnName), "Alder");
   EXPECT_EQ(Info(window->generalGrid(), "Карта"), "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
   EXPECT_TRUE(window->mainPanel()->isEnabled());
@@ -486,19 +535,32 @@ TEST_F(MainWindowTest, AnalysesAReplayWhoseNameIsNotUtf8) {
             std::string::npos);
 }
 
-// Whatever keeps a replay of the command line from being analysed, the user is told.
+// Whatever keeps a replay of the command line from being analysed, the user is told which file
+// it is and why; the title names no replay, as the pages show none.
 TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
   fs::create_directory(dir_.File("folder.w3g"));
   const std::string missing = dir_.File("\xff\xfe-missing.w3g");
+  testsupport::Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  testsupport::Bytes cut = testsupport::SampleReplay();
+  cut.resize(cut.size() - 10);
   const struct {
     const char* what;
     std::string word;
+    std::string file;
+    std::string reason;
     bool logsMissing;
   } cases[] = {
-      {"missing", missing, true},
-      {"missing, quoted", "\"" + missing + "\"", true},
-      {"a folder", dir_.File("folder.w3g"), false},
-      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}), false},
+      {"missing", missing, missing, "файла нет", true},
+      {"missing, quoted", "\"" + missing + "\"", missing, "файла нет", true},
+      {"a folder", dir_.File("folder.w3g"), dir_.File("folder.w3g"),
+       std::string("файл не открывается: ") + std::strerror(EACCES), false},
+      {"not a replay", dir_.Write("text.w3g", {'g', 'l', ' ', 'h', 'f', '\n'}),
+       dir_.File("text.w3g"), "файл кончается внутри заголовка", false},
+      {"damaged", dir_.Write("damaged.w3g", damaged), dir_.File("damaged.w3g"),
+       "блок 1 не распаковывается", false},
+      {"cut short", dir_.Write("cut.w3g", cut), dir_.File("cut.w3g"),
+       "файл кончается внутри блока 1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -507,9 +569,11 @@ TEST_F(MainWindowTest, AReplayOfTheCommandLineThatCannotBeAnalysedIsReported) {
     auto window = StartOnCommandLine({c.word});
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(prompter_.asked.size(), 1u) << testing::PrintToString(prompter_.Texts());
-    EXPECT_EQ(prompter_.asked[0].text, "Не удается распаковать w3g файл");
+    EXPECT_EQ(prompter_.asked[0].text,
+              "Не удается распаковать w3g файл «" + c.file + "»: " + c.reason);
     EXPECT_EQ(prompter_.asked[0].caption, "Quorvel");
     EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quorvel 1.2 / Harrier (beta version)");
     EXPECT_FALSE(window->context().IsParsed);
     EXPECT_EQ(window->generalGrid()->rowCount(), 0);
     EXPECT_TRUE(window->mainPanel()->isEnabled());
@@ -544,6 +608,49 @@ TEST_F(MainWindowTest, QuickViewShowsPlayersWithoutStatistics) {
   EXPECT_FALSE(window->context().IsParsed);
 }
 
+// Quick view shows no graph. Switched on after a full analysis, it sends the graph's page and
+// its controls back to the first page, without drawing the replay shown before; so does the page
+// after a quick analysis. Switched off, a full analysis is drawn again.
+TEST_F(MainWindowTest, InQuickViewTheGraphSendsBackToTheFirstPage) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  ApmGraphView* graph = window->graphView();
+  const QList<QPointF> drawn = graph->series(0)->points();
+  ASSERT_FALSE(drawn.isEmpty());
+
+  window->setQuickView(true);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  window->pages()->setCurrentIndex(kChatPage);
+  graph->intervalBox()->setValue(30);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  EXPECT_EQ(graph->interval(), 60);
+  window->pages()->setCurrentIndex(kChatPage);
+  graph->playerChoice()->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+  EXPECT_EQ(graph->series(0)->points(), drawn);
+  // Saving the options draws no graph either, and leaves the page shown.
+  window->pages()->setCurrentIndex(kChatPage);
+  window->OpenOptions(TForm2::Graph);
+  window->options()->save();
+  EXPECT_EQ(window->pages()->currentIndex(), kChatPage);
+
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGeneralPage);
+
+  window->browser()->quickViewBox()->click();
+  ASSERT_FALSE(window->quickView());
+  ASSERT_TRUE(window->Analyse(dir_.Write("again.w3g", testsupport::SampleReplay())));
+  window->pages()->setCurrentIndex(kGraphPage);
+  EXPECT_EQ(window->pages()->currentIndex(), kGraphPage);
+  EXPECT_EQ(graph->series(0)->points(), drawn);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
 // A replay analysed while the graph's page is shown (from the collection window, say) is drawn
 // at once, its curves under its players' names.
 TEST_F(MainWindowTest, AnAnalysisWhileTheGraphIsShownDrawsItsCurves) {
@@ -562,6 +669,33 @@ TEST_F(MainWindowTest, AnAnalysisWhileTheGraphIsShownDrawsItsCurves) {
   const size_t start = log.find("Graphics: StartDraw APM...\n");
   ASSERT_NE(start, std::string::npos) << log;
   EXPECT_NE(log.find("Graphics: Draw APM done\n", start), std::string::npos);
+}
+
+// The player list of the options' graph page names the players whose curves the graph shows,
+// with the number of each one's curve (the player's id - 1).
+std::vector<std::pair<std::string, int>> GraphPlayers(TForm1& window) {
+  const QComboBox* list = window.options()->graphPage()->playerList();
+  std::vector<std::pair<std::string, int>> players;
+  for (int i = 0; i < list->count(); ++i)
+    players.emplace_back(list->itemText(i).toStdString(), list->itemData(i).toInt());
+  return players;
+}
+
+// A replay of the command line is analysed before the options dialog is made: the dialog takes
+// the players of the analysis shown when it is made. A quick view charts no one.
+TEST_F(MainWindowTest, TheOptionsGraphPageListsThePlayersOfTheAnalysisShown) {
+  const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());
+  auto window = StartOnCommandLine({replay});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(window->context().ReplayPath, replay);
+  const std::vector<std::pair<std::string, int>> charted = {{"Alder", 0}, {"Brisk", 1}};
+  EXPECT_EQ(GraphPlayers(*window), charted);
+
+  ASSERT_TRUE(window->Analyse(dir_.Write("full.w3g", testsupport::SampleReplay())));
+  EXPECT_EQ(GraphPlayers(*window), charted);
+  window->setQuickView(true);
+  ASSERT_TRUE(window->Analyse(dir_.Write("quick.w3g", testsupport::SampleReplay())));
+  EXPECT_TRUE(GraphPlayers(*window).empty());
 }
 
 // A real replay: the grids hold what another program read from it.
@@ -895,6 +1029,11 @@ TEST_F(MainWindowTest, AMapThatIsNoStandardMapAndWasNotReadIsWarnedOf) {
   EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
   EXPECT_EQ(window->mapWarning()->toolTip().toStdString(),
             "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
+  // A file that cannot be analysed leaves the warning of the replay shown.
+  testsupport::Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  EXPECT_FALSE(window->Analyse(dir_.Write("damaged.w3g", damaged)));
+  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
 }
 
 TEST_F(MainWindowTest, TheMinimapPageShowsTheMapOfTheReplayChosen) {
@@ -1105,6 +1244,9 @@ TEST_F(MainWindowTest, TheMinimapPingStatisticsListTheLastAnalysis) {
   for (int i = 0; i < statistics.list()->count(); ++i)
     lines.push_back(statistics.list()->item(i)->text().toStdString());
   EXPECT_EQ(lines, (std::vector<std::string>{"Alder: 0", "Brisk: 0"}));
+  // A file that cannot be analysed leaves them.
+  EXPECT_FALSE(window->Analyse(dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'})));
+  EXPECT_EQ(statistics.list()->count(), 2);
 }
 
 TEST_F(MainWindowTest, AutosaveStartsInTheTrayAndOpenShowsTheWindowMaximised) {
@@ -1229,8 +1371,10 @@ TEST_F(MainWindowTest, InEnglishThePagesGridsMenusAndMessagesAreEnglish) {
   MainMenuBar::Find(menus.helpMenu(), "Help contents")->trigger();
   ASSERT_EQ(desktop_.opened.size(), 1u);
   EXPECT_EQ(desktop_.opened[0], "file://" + Program().string() + "/help/en/quorvelHelp.htm");
-  window->Analyse(dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'}));
-  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file"});
+  const std::string damaged = dir_.Write("damaged.w3g", testsupport::Bytes{'n', 'o'});
+  window->Analyse(damaged);
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file “" + damaged +
+                                                        "”: the file ends inside its header"});
 }
 
 TEST_F(MainWindowTest, FilesTheRussianProgramWroteReadTheSameInEnglish) {

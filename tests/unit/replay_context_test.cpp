@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -168,7 +170,8 @@ TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   testsupport::ReplayHeader header;
   header.gameVersion = 7;  // older than the library reads
   header.replayLength = 3725000;
-  context_.GameTypeText = "Custom";
+  ASSERT_TRUE(QuickOpen(context_, Write("sample.w3g", testsupport::SampleReplay())));
+  ASSERT_EQ(context_.GameTypeText, "Custom");
   ASSERT_TRUE(
       QuickOpen(context_, Write("old.w3g", testsupport::BuildReplay(game.Build(), header))));
   EXPECT_TRUE(context_.ParseFailed);
@@ -179,8 +182,43 @@ TEST_F(ReplayContextTest, AReplayTheLibraryRefusesIsStillDescribed) {
   EXPECT_EQ(context_.Hours, 1);
   EXPECT_EQ(context_.Minutes, 2);
   EXPECT_EQ(context_.Seconds, 5);
-  // Game type 0 has no text: the previous one stays.
-  EXPECT_EQ(context_.GameTypeText, "Custom");
+  // Nothing was read of the game type: it is unknown, not the one of the replay before.
+  EXPECT_EQ(context_.GameTypeText, "Unknown");
+}
+
+// Every open tells the game type of its own replay: a byte without a text of its own is
+// "Unknown" (as the command line tool says), never the text of the replay opened before, nor
+// empty in a new context.
+TEST_F(ReplayContextTest, AGameTypeWithoutATextIsUnknownWhateverWasOpenedBefore) {
+  Load();
+  const auto typed = [&](uint8_t gameType) {
+    return Write("type" + std::to_string(gameType) + ".w3g",
+                 testsupport::SampleReplayOfType(gameType));
+  };
+  const struct {
+    uint8_t gameType;
+    const char* text;
+  } cases[] = {{0, "Unknown"},
+               {2, "Unknown"},
+               {16, "Unknown"},
+               {64, "Unknown"},
+               {1, "Ladder (1on1 or FFA)"},
+               {32, "TeamGame (AT or RT)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.gameType));
+    ASSERT_TRUE(QuickOpen(context_, Write("custom.w3g", testsupport::SampleReplay())));
+    ASSERT_EQ(context_.GameTypeText, "Custom");
+    ASSERT_TRUE(QuickOpen(context_, typed(c.gameType)));
+    EXPECT_FALSE(context_.ParseFailed);
+    EXPECT_EQ(context_.GameTypeText, c.text);
+  }
+  TQuorvel_Is_Here fresh;
+  fresh.Property = std::make_shared<QUORVEL_PROPERTY>();
+  fresh.Prompts = &prompter_;
+  ASSERT_EQ(LoadParserLibrary(fresh, kLibrary), ParserLoadResult::Loaded);
+  ASSERT_TRUE(QuickOpen(fresh, typed(0)));
+  EXPECT_EQ(fresh.GameTypeText, "Unknown");
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
 TEST_F(ReplayContextTest, ADamagedFileKeepsThePreviousResult) {
@@ -201,6 +239,56 @@ TEST_F(ReplayContextTest, ADamagedFileKeepsThePreviousResult) {
   EXPECT_EQ(context_.ReplayPath, good);
   ASSERT_EQ(context_.Info->PlayerCount, 2);
   EXPECT_STREQ(context_.Info->Players[0].PlayerName, "Alder");
+}
+
+// The window's context tells which file it refused and why. A context of its own (the autosave's,
+// a rename's), whose messages go into reports that name each file, tells the plain message.
+TEST_F(ReplayContextTest, ARefusedOpenIsToldWithItsFileAndReasonWhereAsked) {
+  Load();
+  Bytes damaged = testsupport::SampleReplay();
+  damaged[68 + 8 + 4] ^= 0xFF;
+  const std::string path = Write("damaged.w3g", damaged);
+  context_.TellsWhyUnreadable = true;
+  EXPECT_FALSE(FullOpen(context_, path));
+  EXPECT_FALSE(QuickOpen(context_, dir_.File("short.w3g")));
+  const testsupport::ScopedEnv program("QUORVEL_PROGRAM_DIR", dir_.path().c_str());
+  std::unique_ptr<TQuorvel_Is_Here> job = CreatePrivateContext(context_);
+  EXPECT_FALSE(job->TellsWhyUnreadable);
+  EXPECT_FALSE(QuickOpen(*job, path));
+  EXPECT_EQ(prompter_.Texts(),
+            (std::vector<std::string>{
+                "Не удается распаковать w3g файл «" + path + "»: блок 1 не распаковывается",
+                "Не удается распаковать w3g файл «" + dir_.File("short.w3g") +
+                    "»: файл не открывается: " + std::strerror(ENOENT),
+                "Не удается распаковать w3g файл"}));
+}
+
+TEST(ReadFailureText, EveryRefusalHasItsReason) {
+  const struct {
+    ReadFailure failure;
+    uint64_t value;
+    std::string text;
+  } cases[] = {
+      {ReadFailure::CannotOpen, EACCES,
+       std::string("файл не открывается: ") + std::strerror(EACCES)},
+      {ReadFailure::ShortHeader, 0, "файл кончается внутри заголовка"},
+      {ReadFailure::NotAReplay, 0, "это не файл реплея"},
+      {ReadFailure::HeaderVersion, 2, "неизвестная версия заголовка 2"},
+      {ReadFailure::Oversized, 4294967280u,
+       "заголовок обещает 4294967280 байт, больше, чем вмещают блоки"},
+      {ReadFailure::OutOfMemory, 0, "не хватает памяти"},
+      {ReadFailure::CutInBlock, 40, "файл кончается внутри блока 40"},
+      {ReadFailure::BadBlock, 2, "блок 2 не распаковывается"},
+  };
+  for (const auto& c : cases) {
+    StandaloneReadResult result;
+    result.report = "the diagnostic line\n";
+    result.failure = c.failure;
+    result.failureValue = c.value;
+    EXPECT_EQ(ReadFailureText(result), c.text);
+  }
+  EXPECT_EQ(UnreadableReplayText("/r/a.w3g", "файла нет"),
+            "Не удается распаковать w3g файл «/r/a.w3g»: файла нет");
 }
 
 TEST_F(ReplayContextTest, FullOpenWalksTheActionsAndCountsTheTexts) {
@@ -270,7 +358,8 @@ TEST(GameTypeAndVersionTexts, Table) {
   EXPECT_STREQ(GameTypeTextOf(13), "SinglePlayer");
   EXPECT_STREQ(GameTypeTextOf(32), "TeamGame (AT or RT)");
   EXPECT_STREQ(GameTypeTextOf(33), "Unknown");
-  EXPECT_EQ(GameTypeTextOf(2), nullptr);
+  EXPECT_STREQ(GameTypeTextOf(2), "Unknown");
+  EXPECT_STREQ(GameTypeTextOf(0), "Unknown");
   EXPECT_EQ(ReplayVersionText(7), "1.7");
   EXPECT_EQ(ReplayVersionText(22), "1.22");
   EXPECT_EQ(ReplayVersionText(10032), "1.32");

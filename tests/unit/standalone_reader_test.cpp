@@ -148,30 +148,44 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
     Bytes file;
     const char* report;  // a part of the diagnostic line
     bool header;         // the file opens as a replay header all the same
+    ReadFailure failure;
+    uint64_t value;  // what the failure names
   };
   const Case cases[] = {
-      {"shorter than 68 bytes", Bytes(good.begin(), good.begin() + 67), "67\n68\n", false},
-      {"another magic text", with([](Bytes& f) { f[0] = 'w'; }), "Header string mismatch", false},
+      {"shorter than 68 bytes", Bytes(good.begin(), good.begin() + 67), "67\n68\n", false,
+       ReadFailure::ShortHeader, 0},
+      {"another magic text", with([](Bytes& f) { f[0] = 'w'; }), "Header string mismatch", false,
+       ReadFailure::NotAReplay, 0},
       {"header version 2", with([](Bytes& f) { f[36] = 2; }), "Unrecognized header version 2!",
-       false},
-      {"damaged block", with([](Bytes& f) { f[68 + 8 + 3] ^= 0xFF; }), "Zlib Inflate: ", true},
-      {"header size past the real headers", BuildReplay(Game(20000), biggerHeader), "Zlib", true},
-      {"cut inside a block", Bytes(good.begin(), good.end() - 10), "read_buf", true},
+       false, ReadFailure::HeaderVersion, 2},
+      {"damaged block", with([](Bytes& f) { f[68 + 8 + 3] ^= 0xFF; }), "Zlib Inflate: ", true,
+       ReadFailure::BadBlock, 1},
+      {"header size past the real headers", BuildReplay(Game(20000), biggerHeader), "Zlib", true,
+       ReadFailure::BadBlock, 1},
+      {"cut inside a block", Bytes(good.begin(), good.end() - 10),
+       "read_buf: the file ends inside block 3", true, ReadFailure::CutInBlock, 3},
       {"cut inside the second block header", Bytes(good.begin(), good.begin() + secondHeader + 4),
-       "read: the file ends inside block 2", true},
-      {"a size no block can yield", BuildReplay(Game(100), hugeSize), "malloc", false},
-      {"a size its bytes cannot inflate to", emptyBlocks, "malloc: the header announces", false},
+       "read: the file ends inside block 2", true, ReadFailure::CutInBlock, 2},
+      {"a size no block can yield", BuildReplay(Game(100), hugeSize), "malloc", false,
+       ReadFailure::Oversized, 0xFFFFFFF0},
+      {"a size its bytes cannot inflate to", emptyBlocks, "malloc: the header announces", false,
+       ReadFailure::Oversized, 100u << 20},
       {"a wrapper without a replay", Bytes{'G', 'R', 'B', 'N', 0, 0}, "Header string mismatch",
-       false},
+       false, ReadFailure::NotAReplay, 0},
   };
   for (const Case& c : cases) {
     const StandaloneReadResult read = ReadBytes(c.file);
     EXPECT_EQ(read.replay, nullptr) << c.name;
     EXPECT_NE(read.report.find(c.report), std::string::npos) << c.name << ": " << read.report;
+    // What the user is told: the kind of failure and what it names.
+    EXPECT_EQ(read.failure, c.failure) << c.name;
+    EXPECT_EQ(read.failureValue, c.value) << c.name;
     // The check that keeps no data refuses the same files with the same words.
     const StandaloneReadResult check = CheckBytes(c.file);
     EXPECT_EQ(check.replay, nullptr) << c.name;
     EXPECT_EQ(check.report, read.report) << c.name;
+    EXPECT_EQ(check.failure, read.failure) << c.name;
+    EXPECT_EQ(check.failureValue, read.failureValue) << c.name;
     // The header alone: what is wrong before the blocks is refused with the same words.
     TempDir dir;
     const StandaloneReadResult header = ReadReplayHeader(dir.Write("r.w3g", c.file));
@@ -184,6 +198,8 @@ TEST(StandaloneReader, RefusesWhatDoesNotReadAndInflateCompletely) {
   const StandaloneReadResult missing = ReadReplayFile(dir.File("missing.w3g"));
   EXPECT_EQ(missing.replay, nullptr);
   EXPECT_EQ(missing.report.rfind("open: ", 0), 0u) << missing.report;
+  EXPECT_EQ(missing.failure, ReadFailure::CannotOpen);
+  EXPECT_EQ(missing.failureValue, static_cast<uint64_t>(ENOENT));
 }
 
 TEST(StandaloneReader, TheCheckReadsEveryKindOfBlockAndKeepsOnlyTheHeader) {
@@ -271,15 +287,19 @@ TEST(StandaloneReader, TheCheckOfALargeFileAnswersAsTheReadInOrder) {
     const char* name;
     Bytes file;
     const char* report;  // a part of the diagnostic line; null: read whole
+    uint64_t block;      // the block the user is told of, counted from 1
   };
   const Case cases[] = {
-      {"whole", write(blocks, false), nullptr},
-      {"a damaged block in the first half", write(damaged({1}), false), "Zlib Inflate: "},
-      {"a damaged block in the second half", write(damaged({last - 1}), false), "Zlib Inflate: "},
-      {"cut inside the last block", write(blocks, true), "read_buf: the file ends inside block 40"},
-      {"a damaged block before the cut", write(damaged({1}), true), "Zlib Inflate: "},
-      {"a damaged block late before the cut", write(damaged({last - 1}), true), "Zlib Inflate: "},
-      {"the halves meet after a short block", shortFile, "Zlib Inflate: "},
+      {"whole", write(blocks, false), nullptr, 0},
+      {"a damaged block in the first half", write(damaged({1}), false), "Zlib Inflate: ", 2},
+      {"a damaged block in the second half", write(damaged({last - 1}), false),
+       "Zlib Inflate: ", last},
+      {"cut inside the last block", write(blocks, true), "read_buf: the file ends inside block 40",
+       40},
+      {"a damaged block before the cut", write(damaged({1}), true), "Zlib Inflate: ", 2},
+      {"a damaged block late before the cut", write(damaged({last - 1}), true),
+       "Zlib Inflate: ", last},
+      {"the halves meet after a short block", shortFile, "Zlib Inflate: ", 40},
   };
   for (const Case& c : cases) {
     ASSERT_GE(c.file.size(), kCheckSplitBytes) << c.name;
@@ -294,6 +314,10 @@ TEST(StandaloneReader, TheCheckOfALargeFileAnswersAsTheReadInOrder) {
     EXPECT_NE(read.report.find(c.report), std::string::npos) << c.name << ": " << read.report;
     EXPECT_EQ(check.replay, nullptr) << c.name;
     EXPECT_EQ(check.report, read.report) << c.name;
+    // Whichever half found it, the user is told of the same block.
+    EXPECT_EQ(read.failureValue, c.block) << c.name;
+    EXPECT_EQ(check.failure, read.failure) << c.name;
+    EXPECT_EQ(check.failureValue, c.block) << c.name;
   }
 }
 

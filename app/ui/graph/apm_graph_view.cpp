@@ -210,6 +210,13 @@ void ApmGraphView::clearTexts() {
   textList_->resetHint();
 }
 
+void ApmGraphView::setQuickView(bool on) {
+  if (on == quickView_) return;
+  quickView_ = on;
+  // A copy made before quick view is drawn once it is over.
+  pending_ = !on && data_ != nullptr;
+}
+
 void ApmGraphView::drawIfPending() {
   if (!pending_) return;
   // Cleared first: a draw without data changes the page, which comes back here.
@@ -218,7 +225,7 @@ void ApmGraphView::drawIfPending() {
 }
 
 void ApmGraphView::draw() {
-  if (!data_) {
+  if (!data_ || quickView_) {
     emit firstPageWanted();
     return;
   }
@@ -329,6 +336,13 @@ void ApmGraphView::choiceChanged(QListWidgetItem* item) {
 }
 
 void ApmGraphView::intervalChanged(int value) {
+  if (quickView_) {
+    // The box keeps showing the interval the graph has.
+    const QSignalBlocker blocker(intervalBox_);
+    intervalBox_->setValue(interval_);
+    emit firstPageWanted();
+    return;
+  }
   if (!data_) return;
   interval_ = value;
   draw();
@@ -336,7 +350,7 @@ void ApmGraphView::intervalChanged(int value) {
 
 void ApmGraphView::showTextsAt(int k, const QPointF& point) {
   if (busy_ || k < 0 || k >= kCurveCount) return;
-  if (!data_) {
+  if (!data_ || quickView_) {
     emit firstPageWanted();
     return;
   }

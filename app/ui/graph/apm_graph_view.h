@@ -30,8 +30,8 @@ struct CLog;
 // library's texts of the actions around a clicked point in the list below the chart.
 //
 // The page draws only what setData gave it, a copy of the analysis: it never reads a parse
-// result. Without such a copy every trigger of a draw (and a click on a point) asks for the first
-// page instead (firstPageWanted).
+// result. Without such a copy, and in quick view, every trigger of a draw (and a click on a
+// point) asks for the first page instead (firstPageWanted).
 class ApmGraphView : public QWidget {
   Q_OBJECT
 
@@ -60,6 +60,10 @@ class ApmGraphView : public QWidget {
   void clear();
   // Empties the list below the chart (the start of every analysis).
   void clearTexts();
+  // Quick view charts nothing, not even the copy of a full analysis made before it: while it is
+  // on, the interval, a tick, a draw and a click ask for the first page and change no line, and
+  // a pending draw waits until it is off again.
+  void setQuickView(bool on);
 
   // A draw waits for the next change of page (the end of a full analysis).
   void setPending() { pending_ = true; }
@@ -131,6 +135,7 @@ class ApmGraphView : public QWidget {
   CurveSettings curves_{};
   int interval_ = kDefaultApmInterval;
   bool pending_ = false;
+  bool quickView_ = false;
   bool busy_ = false;
   bool filling_ = false;  // the choice list is being set by the program, not ticked by the user
   Qt::MouseButton lastButton_ = Qt::NoButton;
