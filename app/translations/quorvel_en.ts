@@ -1679,6 +1679,10 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>Масc.переименование</source>
         <translation>Mass rename</translation>
     </message>
+    <message>
+        <source>Реплей «%1» не разобран: %2</source>
+        <translation>The replay “%1” could not be read: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

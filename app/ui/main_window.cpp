@@ -898,7 +898,8 @@ void TForm1::Unlock(bool enable) {
 
 bool TForm1::Analyse(const std::string& path) {
   TQuorvel_Is_Here& context = *context_;
-  if (path == context.ReplayPath) return false;
+  // The replay shown is not analysed again; one that was refused may be tried again.
+  if (path == shownPath_) return false;
   // A name the system cannot look up (a folder that may not be read) is opened all the same,
   // and the open tells why it fails.
   std::error_code error;
@@ -946,7 +947,9 @@ bool TForm1::Analyse(const std::string& path) {
   if (context.ParseFailed) {
     const std::string text = context.Info->ErrorText != nullptr ? context.Info->ErrorText : "";
     PromptRequest request;
-    request.text = text;
+    request.text = tr("Реплей «%1» не разобран: %2")
+                       .arg(FileNameText(path), QString::fromStdString(text))
+                       .toStdString();
     request.caption = tr("Ошибка парсера").toStdString();
     prompter_.Ask(request);
     LogPrintf(log_.get(), "Analysis: ErrorInParser: %s\n", text.c_str());

@@ -53,7 +53,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 constexpr char kSampleMap[] = "Maps\\FrozenThrone\\(2)EchoIsles.w3x";
 constexpr uint8_t kCustomGame = 9;
 
-Bytes Sample(const std::string& mapPath, uint8_t gameType) {
+Bytes Sample(const std::string& mapPath, uint8_t gameType, uint32_t gameVersion = 26) {
   GameBuilder game;
   game.mapPath = mapPath;
   game.gameType = gameType;
@@ -83,7 +83,7 @@ Bytes Sample(const std::string& mapPath, uint8_t gameType) {
   game.Leave(12, 1, 8);
 
   ReplayHeader header;
-  header.gameVersion = 26;
+  header.gameVersion = gameVersion;
   header.buildNumber = 6059;
   header.replayLength = clock;
   return BuildReplay(game.Build(), header);
@@ -101,6 +101,10 @@ Bytes SampleReplayOnMap(const std::string& mapPath) {
 
 Bytes SampleReplayOfType(uint8_t gameType) {
   return Sample(kSampleMap, gameType);
+}
+
+Bytes SampleReplayOfVersion(uint32_t gameVersion) {
+  return Sample(kSampleMap, kCustomGame, gameVersion);
 }
 
 }  // namespace testsupport

@@ -15,5 +15,7 @@ Bytes SampleReplay();
 Bytes SampleReplayOnMap(const std::string& mapPath);
 // The same game with the game type byte `gameType` (the sample's is 9, a custom game).
 Bytes SampleReplayOfType(uint8_t gameType);
+// The same game with the header's game version `gameVersion` (the sample's is 26).
+Bytes SampleReplayOfVersion(uint32_t gameVersion);
 
 }  // namespace testsupport

@@ -409,6 +409,28 @@ TEST_F(MainWindowTest, MissingAndDamagedFilesKeepWhatIsShown) {
 }
 
 // Counts the paint events of one widget.
+// A replay the parser refuses is named with the parser's reason; a refused file may be tried
+// again once it was mended, and then shows.
+TEST_F(MainWindowTest, ARefusedReplayIsNamedAndMayBeTriedAgain) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  // A version the parser reads nothing of.
+  const std::string refused = dir_.Write("old.w3g", testsupport::SampleReplayOfVersion(7));
+  window->Analyse(refused);
+  ASSERT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(prompter_.asked[0].caption, "Ошибка парсера");
+  const std::string& text = prompter_.asked[0].text;
+  EXPECT_TRUE(text.starts_with("Реплей «" + refused + "» не разобран: ")) << text;
+  EXPECT_GT(text.size(), ("Реплей «" + refused + "» не разобран: ").size()) << text;
+
+  EXPECT_EQ(window->playersGrid()->rowCount(), 0);
+  dir_.Write("old.w3g", testsupport::SampleReplay());
+  window->Analyse(refused);
+  EXPECT_EQ(prompter_.asked.size(), 1u);
+  EXPECT_EQ(window->playersGrid()->rowCount(), 4);
+  EXPECT_EQ(window->windowTitle().toStdString(), refused);
+}
+
 class PaintCounter : public QObject {
  public:
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
