@@ -403,7 +403,16 @@ void TForm1::ShowAtStart() {
     tray_->MinimiseToTray();
   } else {
     showMaximized();
+    if (warningWaits_) ShowMapWarning();
   }
+  warningWaits_ = false;
+}
+
+void TForm1::ShowMapWarning() {
+  // Ticked "Больше не показывать это предупреждение" turns the warning off for good.
+  warningDialog_->ShowWarning([this](bool dontShowAgain) {
+    if (dontShowAgain) context_->Property->ShowWarningDialog = false;
+  });
 }
 
 QMenu* TForm1::toolsMenu() const {
@@ -638,7 +647,10 @@ void TForm1::RunStartArgument() {
   if (request.kind != StartRequest::Kind::Replay) return;
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
   // A replay that cannot be shown was told of; the window goes on as without one.
-  if (!Analyse(request.replayPath)) return;
+  startingUp_ = true;
+  const bool shown = Analyse(request.replayPath);
+  startingUp_ = false;
+  if (!shown) return;
   // The file list shows the replay among its neighbours, as if it had been chosen there.
   std::error_code error;
   const PathParts parts =
@@ -972,11 +984,14 @@ bool TForm1::Analyse(const std::string& path) {
   const char* mapName = context.Info->MapName != nullptr ? context.Info->MapName : "";
   if (!context.Info->IsMapDataLoad && !context.StandardMaps.IsStandardMap(mapName)) {
     mapWarning_->show();
+    // The replay the program was started on is analysed before the window shows: its warning
+    // waits for the window, which would otherwise cover it.
     if (context.Property->ShowWarningDialog) {
-      // Ticked "Больше не показывать это предупреждение" turns the warning off for good.
-      warningDialog_->ShowWarning([this](bool dontShowAgain) {
-        if (dontShowAgain) context_->Property->ShowWarningDialog = false;
-      });
+      if (startingUp_) {
+        warningWaits_ = true;
+      } else {
+        ShowMapWarning();
+      }
     }
   }
 

@@ -206,6 +206,7 @@ class TForm1 : public QMainWindow {
   void CreatePanels();
   void CentrePanels();
   void ShowMinimap();
+  void ShowMapWarning();
   void ClearViews();
   // The player list of the options' graph page from the analysis shown.
   void ShowGraphPlayers();
@@ -280,6 +281,10 @@ class TForm1 : public QMainWindow {
   TCatchMapClick* pingWindow_ = nullptr;
   TFrame1* sideFrame_ = nullptr;
   bool startInTray_ = false;
+  // The replay of the command line is being analysed, before the window shows.
+  bool startingUp_ = false;
+  // That replay's map warning is shown with the window.
+  bool warningWaits_ = false;
   FileBrowser* browser_ = nullptr;
   SingleRenamePanel* renamePanel_ = nullptr;
   MassRenamePage* massRenamePage_ = nullptr;

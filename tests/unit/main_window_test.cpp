@@ -1211,6 +1211,23 @@ TEST_F(MainWindowTest, TheQuickViewItemAndTheCheckBoxShowTheSameMode) {
   EXPECT_TRUE(second->menus()->quickViewAction()->isChecked());
 }
 
+// The replay the program was started on is analysed before the window shows: its map warning
+// comes with the window, not before it and so under it.
+TEST_F(MainWindowTest, TheMapWarningOfTheReplayStartedOnComesWithTheWindow) {
+  fs::remove(Program() / "StandartMaps.qvh");
+  std::ofstream(Program() / "StandartMaps.qvh") << "\n";
+  const std::string replay = dir_.Write("first.w3g", testsupport::SampleReplay());
+  auto window = StartOnCommandLine({replay});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(window->playersGrid()->rowCount(), 4);
+  EXPECT_TRUE(window->mapWarning()->isVisibleTo(window.get()));
+  EXPECT_FALSE(window->warningDialog()->isVisible());
+  window->ShowAtStart();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->warningDialog()->isVisible());
+  window->warningDialog()->okButton()->click();
+}
+
 TEST_F(MainWindowTest, TheMapWarningDialogStopsComingOnceItsBoxIsTicked) {
   fs::remove(Program() / "StandartMaps.qvh");
   std::ofstream(Program() / "StandartMaps.qvh") << "\n";
