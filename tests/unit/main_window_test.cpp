@@ -828,6 +828,14 @@ TEST_F(MainWindowTest, CorpusReplaysShowWhatTheCommandLineSays) {
     const nlohmann::json game = nlohmann::json::parse(cli.out);
     window->Analyse(path);
     const int observers = game["header"]["version"].get<int>() >= 29 ? 24 : 12;
+    // A game type without a name of its own is "Unknown" there as here.
+    const std::string type = Info(window->generalGrid(), "Тип игры");
+    if (game["game"]["game_type"]["text"] == "Unknown") {
+      EXPECT_EQ(type, "Unknown");
+    } else {
+      EXPECT_NE(type, "Unknown");
+      EXPECT_FALSE(type.empty());
+    }
 
     QTableWidget* grid = window->playersGrid();
     std::map<int, std::string> charted;  // by slot: the tree lists the players in slot order
