@@ -51,7 +51,7 @@ const Key kKeys[] = {
     {"Quorvel_Template", TextKey{&P::Quorvel_Template, "[{Date}]{Players}_{Map}[{Version}]"}},
     {"Quorvel_TagPlayersTeamR", TextKey{&P::Quorvel_TagPlayersTeamR, " && "}},
     {"Quorvel_TagPlayersVersus", TextKey{&P::Quorvel_TagPlayersVersus, "-vs-"}},
-    {"My_Folder", TextKey{&P::My_Folder, "NULL"}},
+    {"My_Folder", TextKey{&P::My_Folder, kNoMyFolder}},
     {"SkinName", TextKey{&P::SkinName, "GrayPlastic"}},
     {"Quorvel_TagPlayersName", IntegerKey{&P::Quorvel_TagPlayersName, 6}},
     {"Quorvel_DeleteDays", IntegerKey{&P::Quorvel_DeleteDays, 10}},
@@ -127,8 +127,17 @@ void ResolveReplaysFolder(P& property) {
 }  // namespace
 
 std::string GameReplaysFolder(const std::string& warcraftFolder) {
-  if (!warcraftFolder.empty() && warcraftFolder.back() == '/') return warcraftFolder + "replay";
+  if (!IsFolder(warcraftFolder)) return "";
+  if (warcraftFolder.back() == '/') return warcraftFolder + "replay";
   return warcraftFolder + "/replay";
+}
+
+std::string ShownMyFolder(const std::string& stored) {
+  return stored == kNoMyFolder ? std::string() : stored;
+}
+
+std::string StoredMyFolder(const std::string& shown) {
+  return shown.empty() ? std::string(kNoMyFolder) : shown;
 }
 
 std::string ReadWarcraftFolder() {

@@ -82,8 +82,16 @@ bool WriteConfiguration(QUORVEL_PROPERTY& property, CLog* log = nullptr);
 // Game_Launcher) keep their values.
 void ApplyDefaultAction(QUORVEL_PROPERTY& property);
 
-// The game's replay folder: `warcraftFolder` + "/replay".
+// The game's replay folder: `warcraftFolder` + "/replay"; empty when there is no game folder
+// (none in the registry, "NULL", or a folder that is not there): no folder is made up from it.
 std::string GameReplaysFolder(const std::string& warcraftFolder);
+
+// My_Folder's stored form of "no folder", as older files have it too.
+inline constexpr char kNoMyFolder[] = "NULL";
+// My_Folder as the options dialog shows it (empty for none), and as the file stores what the
+// dialog holds.
+std::string ShownMyFolder(const std::string& stored);
+std::string StoredMyFolder(const std::string& shown);
 
 // The registry value "InstallPath" of the game, or, when it is empty, the game folder of a Wine
 // prefix; "NULL" when the registry key can be neither opened nor created.

@@ -312,13 +312,23 @@ TEST_F(ConfigurationTest, AFileNotReadCompletelyIsNotSaved) {
   EXPECT_EQ(LogMessages(dir_.File("quorvel.log")), std::vector<std::string>(3, line));
 }
 
-TEST_F(ConfigurationTest, WithoutTheGameTheKeyIsCreatedAndTheFolderIsEmpty) {
-  const QUORVEL_PROPERTY p = Read();
+// Without the game no folder is made up from it: the replays, sort and last folders are unset,
+// and the file keeps "AUTO" for the replays folder and gains no folder.
+TEST_F(ConfigurationTest, WithoutTheGameTheKeyIsCreatedAndTheFoldersAreUnset) {
+  QUORVEL_PROPERTY p = Read();
   EXPECT_EQ(p.WarcraftFolder, "");
-  EXPECT_EQ(p.ReplaysFolder, "/replay");
-  EXPECT_EQ(p.Last_Directory, "/replay");
+  EXPECT_EQ(p.ReplaysFolder, "");
+  EXPECT_EQ(p.Last_Directory, "");
+  EXPECT_EQ(p.Sort_Directory, "");
+  EXPECT_EQ(p.My_Folder, "NULL");
   // The read made the key.
   EXPECT_NE(ReadText(dir_.File("registry.ini")).find("Warcraft III"), std::string::npos);
+  ASSERT_TRUE(WriteConfiguration(p));
+  const std::string written = ReadText(Ini());
+  EXPECT_NE(written.find("\nReplaysFolder=AUTO\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nSort_Directory=\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nMy_Folder=NULL\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("/replay"), std::string::npos) << written;
 }
 
 TEST_F(ConfigurationTest, ARegistryThatCannotBeOpenedGivesNull) {
@@ -326,7 +336,14 @@ TEST_F(ConfigurationTest, ARegistryThatCannotBeOpenedGivesNull) {
                            dir_.File("program/Quorvel.ini/x/registry.ini").c_str());
   WriteIni("[Quorvel]\n");
   EXPECT_EQ(Read().WarcraftFolder, "NULL");
-  EXPECT_EQ(Read().ReplaysFolder, "NULL/replay");
+  EXPECT_EQ(Read().ReplaysFolder, "");
+}
+
+// A game folder the registry names that is not there makes up no replays folder either.
+TEST_F(ConfigurationTest, AGameFolderThatIsGoneMakesNoReplaysFolder) {
+  ASSERT_TRUE(platform::RegistryStore().WriteString(platform::RegistryRoot::CurrentUser, kGameKey,
+                                                    "InstallPath", dir_.File("gone")));
+  EXPECT_EQ(Read().ReplaysFolder, "");
 }
 
 }  // namespace

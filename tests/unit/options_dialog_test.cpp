@@ -184,8 +184,8 @@ std::vector<Binding> Bindings(const TempDir& dir) {
           "Sort_Directory", &P::Sort_Directory, [](F& f) { return f.generalPage()->sortFolder(); },
           dir.File("sort a"), dir.File("sort b")),
       Folder(
-          "My_Folder", &P::My_Folder, [](F& f) { return f.generalPage()->myFolder(); }, "NULL",
-          dir.File("мои")),
+          "My_Folder", &P::My_Folder, [](F& f) { return f.generalPage()->myFolder(); },
+          dir.File("мои a"), dir.File("мои")),
       Flag(
           "AutoSaveMode", &P::AutoSaveMode, [](F& f) { return f.generalPage()->autoSaveMode(); },
           true),
@@ -325,6 +325,17 @@ TEST_F(OptionsDialogTest, EveryControlShowsItsKeyAndSavesItBack) {
   EXPECT_FALSE(written.ShowWarningDialog);
   EXPECT_EQ(written.Last_Directory, dir_.File("last"));
   EXPECT_TRUE(prompter_.asked.empty());
+}
+
+// "Моя папка" unset ("NULL" in the file, as older files have it) shows empty and stays unset.
+TEST_F(OptionsDialogTest, AnUnsetFolderShowsEmptyAndStaysUnset) {
+  Property().My_Folder = "NULL";
+  auto dialog = MakeDialog();
+  dialog->openOnPage(TForm2::General);
+  EXPECT_EQ(dialog->generalPage()->myFolder()->edit()->text().toStdString(), "");
+  dialog->saveButton()->click();
+  EXPECT_EQ(Property().My_Folder, "NULL");
+  EXPECT_NE(ReadText(Ini()).find("\nMy_Folder=NULL\n"), std::string::npos) << ReadText(Ini());
 }
 
 TEST_F(OptionsDialogTest, TheLanguageListReadsInBothLanguagesAndKeepsAnUnknownValue) {

@@ -626,7 +626,7 @@ void FileBrowser::goToReplaysFolder() {
 void FileBrowser::goToMyFolder() {
   if (context_ == nullptr) return;
   QUORVEL_PROPERTY& property = *context_->Property;
-  if (property.My_Folder == "NULL") {
+  if (property.My_Folder == kNoMyFolder) {
     if (host_.folderChooser == nullptr) return;
     const std::string desktop =
         FileNameBytes(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));

@@ -43,7 +43,7 @@ GeneralPage::GeneralPage(FolderChooser& chooser, QWidget* parent)
 void GeneralPage::load(const QUORVEL_PROPERTY& property) {
   replaysFolder_->setPath(property.ReplaysFolder);
   sortFolder_->setPath(property.Sort_Directory);
-  myFolder_->setPath(property.My_Folder);
+  myFolder_->setPath(ShownMyFolder(property.My_Folder));
   autoSaveMode_->setChecked(property.AutoSaveMode);
   quickView_->setChecked(property.QMode);
   log_->setChecked(property.parser_log);
@@ -54,7 +54,7 @@ void GeneralPage::load(const QUORVEL_PROPERTY& property) {
 void GeneralPage::save(QUORVEL_PROPERTY& property) const {
   property.ReplaysFolder = replaysFolder_->path();
   property.Sort_Directory = sortFolder_->path();
-  property.My_Folder = myFolder_->path();
+  property.My_Folder = StoredMyFolder(myFolder_->path());
   property.AutoSaveMode = autoSaveMode_->isChecked();
   property.QMode = quickView_->isChecked();
   property.parser_log = log_->isChecked();
