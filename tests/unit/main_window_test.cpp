@@ -1342,6 +1342,42 @@ TEST_F(MainWindowTest, ARowThatCannotBeAnalysedIsNotRenamedOrToldAfterTheReplayS
   EXPECT_TRUE(fs::exists(junk));
 }
 
+// "Переименовать" shows every field of the rename panel whole, over the window and in its middle,
+// also once the window has grown.
+TEST_F(MainWindowTest, TheRenamePanelShowsEveryFieldWholeInTheMiddleOfTheWindow) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->resize(900, 700);
+  window->show();
+  Choose(*window, dir_.Write("game.w3g", testsupport::SampleReplay()));
+  window->browser()->renameAction()->trigger();
+  SingleRenamePanel& panel = *window->renamePanel();
+  ASSERT_TRUE(panel.isVisibleTo(window.get()));
+  const auto check = [&](const QSize& size) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    window->resize(size);
+    QCoreApplication::processEvents();
+    const QRect inside = window->rect();
+    const QRect placed = panel.geometry();
+    EXPECT_TRUE(inside.contains(placed));
+    EXPECT_GE(placed.width(), panel.sizeHint().width());
+    EXPECT_GE(placed.height(), panel.sizeHint().height());
+    EXPECT_LE(std::abs(placed.center().x() - inside.center().x()), 1);
+    EXPECT_LE(std::abs(placed.center().y() - inside.center().y()), 1);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             panel.templateField(), panel.applyButton(), panel.newNameField(), panel.acceptButton(),
+             panel.cancelButton()}) {
+      SCOPED_TRACE(field->metaObject()->className());
+      EXPECT_TRUE(field->isVisibleTo(window.get()));
+      EXPECT_TRUE(panel.rect().contains(field->geometry()));
+      EXPECT_GE(field->width(), field->minimumSizeHint().width());
+      EXPECT_GE(field->height(), field->sizeHint().height());
+    }
+  };
+  check(QSize(900, 700));
+  check(QSize(1400, 950));
+}
+
 TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQuickAnalysis) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
