@@ -27,6 +27,7 @@
 
 #include "browser/file_browser.h"
 #include "collection/rep_collect.h"
+#include "column_fit.h"
 #include "dialogs/catch_map_click.h"
 #include "dialogs/ok_bottom_dlg.h"
 #include "dialogs/side_frame.h"
@@ -205,9 +206,11 @@ void TForm1::BuildWidgets() {
   generalGrid_ = new QTableWidget(0, 2, infoGroup);
   generalGrid_->setObjectName("generalGrid");
   generalGrid_->verticalHeader()->hide();
+  // The heading row shows the replay's file name: an empty grid has none.
+  generalGrid_->horizontalHeader()->hide();
   generalGrid_->horizontalHeader()->setStretchLastSection(true);
   generalGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  generalGrid_->setColumnWidth(0, 150);
+  generalFit_ = new ColumnFit(generalGrid_, {{150, ColumnFit::Fits::HeadingAndCells}});
   top->addWidget(generalGrid_, 1);
   // "T": the parser library's own text of the last analysis.
   debugFileButton_ = new QToolButton(infoGroup);
@@ -484,9 +487,16 @@ StartupResult TForm1::FormCreate() {
   for (const char* title : kPlayerColumnTitles)
     titles << QCoreApplication::translate("PlayersGrid", title);
   playersGrid_->setHorizontalHeaderLabels(titles);
+  // Text columns fit their titles and what they hold, picture columns their titles.
+  std::vector<ColumnFit::Column> columns;
   for (int column = 0; column < kPlayerColumnCount; ++column) {
-    playersGrid_->setColumnWidth(column, kPlayerColumnWidths[static_cast<size_t>(column)]);
+    const bool pictures =
+        column == kColumnColour || column == kColumnRace || column == kColumnResult;
+    columns.push_back({kPlayerColumnWidths[static_cast<size_t>(column)],
+                       pictures ? ColumnFit::Fits::Heading : ColumnFit::Fits::HeadingAndCells});
   }
+  playersFit_ = new ColumnFit(playersGrid_, std::move(columns));
+  playersFit_->fit();
 
   LoadPictures();
   stripView_->setPictures(std::span<const QPixmap>(pictures_.data(), pictures_.size()));
@@ -1101,6 +1111,7 @@ void TForm1::ClearViews() {
 
 void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {
   generalGrid_->setRowCount(0);
+  generalGrid_->horizontalHeader()->setVisible(!rows.empty());
   if (rows.empty()) return;
   // The first row is the grid's fixed row: the replay's file name.
   generalGrid_->setHorizontalHeaderLabels({Q(rows[0].key), FileNameText(rows[0].value)});
@@ -1110,6 +1121,7 @@ void TForm1::FillGeneralGrid(const std::vector<InfoRow>& rows) {
     generalGrid_->setItem(row, 0, new QTableWidgetItem(Q(rows[i].key)));
     generalGrid_->setItem(row, 1, new QTableWidgetItem(Q(rows[i].value)));
   }
+  generalFit_->fit();
 }
 
 void TForm1::FillPlayersGrid() {
@@ -1123,17 +1135,7 @@ void TForm1::FillPlayersGrid() {
     PaintPlayerRow(static_cast<int>(i));
     LogPrintf(log_.get(), "Table done...\n");
   }
-  // Text columns grow to what they hold, picture columns to their titles.
-  for (int column = 0; column < kPlayerColumnCount; ++column) {
-    const int width = kPlayerColumnWidths[static_cast<size_t>(column)];
-    if (column == kColumnRace || column == kColumnResult) {
-      playersGrid_->setColumnWidth(
-          column, std::max(width, playersGrid_->horizontalHeader()->sectionSizeHint(column)));
-    } else if (column != kColumnColour) {
-      playersGrid_->resizeColumnToContents(column);
-      if (playersGrid_->columnWidth(column) < width) playersGrid_->setColumnWidth(column, width);
-    }
-  }
+  playersFit_->fit();
 }
 
 void TForm1::PaintPlayerRow(int row) {

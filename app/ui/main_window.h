@@ -16,6 +16,7 @@
 class ActionStripView;
 class ActionsPageView;
 class CReplayLibrary;
+class ColumnFit;
 class ApmGraphView;
 class ChatListView;
 class PlayersTreeView;
@@ -261,6 +262,8 @@ class TForm1 : public QMainWindow {
   QLabel* minimapLabel_ = nullptr;
   QTableWidget* generalGrid_ = nullptr;
   QTableWidget* playersGrid_ = nullptr;
+  ColumnFit* generalFit_ = nullptr;
+  ColumnFit* playersFit_ = nullptr;
   QLabel* loadingPanel_ = nullptr;
   QToolButton* mapWarning_ = nullptr;
   ChatListView* chatView_ = nullptr;

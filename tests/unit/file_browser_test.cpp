@@ -217,8 +217,9 @@ TEST_F(FileBrowserTest, TheStartFolderListsFoldersFirstThenTheReplays) {
   EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Дата изменения");
   EXPECT_EQ(browser.grid()->columnWidth(0), 14);
   EXPECT_EQ(browser.grid()->columnWidth(1), 155);
-  EXPECT_EQ(browser.grid()->columnWidth(2), 45);
-  EXPECT_EQ(browser.grid()->columnWidth(3), 64);
+  // Sizes and dates are never narrower than configured, wider where their texts need it.
+  EXPECT_GE(browser.grid()->columnWidth(2), 45);
+  EXPECT_GE(browser.grid()->columnWidth(3), 64);
 }
 
 TEST_F(FileBrowserTest, AQuickSearchTextShowsTheReplaysItBeginsAndHidesTheFolders) {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -28,6 +29,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
+#include <optional>
 
 #include "browser/file_browser.h"
 #include "browser/file_grid_model.h"
@@ -1342,6 +1345,42 @@ TEST_F(MainWindowTest, ARowThatCannotBeAnalysedIsNotRenamedOrToldAfterTheReplayS
   EXPECT_TRUE(fs::exists(junk));
 }
 
+// "Переименовать" shows every field of the rename panel whole, over the window and in its middle,
+// also once the window has grown.
+TEST_F(MainWindowTest, TheRenamePanelShowsEveryFieldWholeInTheMiddleOfTheWindow) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->resize(900, 700);
+  window->show();
+  Choose(*window, dir_.Write("game.w3g", testsupport::SampleReplay()));
+  window->browser()->renameAction()->trigger();
+  SingleRenamePanel& panel = *window->renamePanel();
+  ASSERT_TRUE(panel.isVisibleTo(window.get()));
+  const auto check = [&](const QSize& size) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    window->resize(size);
+    QCoreApplication::processEvents();
+    const QRect inside = window->rect();
+    const QRect placed = panel.geometry();
+    EXPECT_TRUE(inside.contains(placed));
+    EXPECT_GE(placed.width(), panel.sizeHint().width());
+    EXPECT_GE(placed.height(), panel.sizeHint().height());
+    EXPECT_LE(std::abs(placed.center().x() - inside.center().x()), 1);
+    EXPECT_LE(std::abs(placed.center().y() - inside.center().y()), 1);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             panel.templateField(), panel.applyButton(), panel.newNameField(), panel.acceptButton(),
+             panel.cancelButton()}) {
+      SCOPED_TRACE(field->metaObject()->className());
+      EXPECT_TRUE(field->isVisibleTo(window.get()));
+      EXPECT_TRUE(panel.rect().contains(field->geometry()));
+      EXPECT_GE(field->width(), field->minimumSizeHint().width());
+      EXPECT_GE(field->height(), field->sizeHint().height());
+    }
+  };
+  check(QSize(900, 700));
+  check(QSize(1400, 950));
+}
+
 TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQuickAnalysis) {
   auto window = Start();
   ASSERT_FALSE(HasFailure());
@@ -1423,6 +1462,109 @@ TEST_F(MainWindowTest, InEnglishThePagesGridsMenusAndMessagesAreEnglish) {
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Cannot unpack the w3g file “" + damaged +
                                                         "”: the file ends inside its header"});
 }
+
+// The headings of `columns` of `grid`, and with `cells` their cells too, that do not show whole in
+// their columns at the current font, each with its column's width.
+std::vector<std::string> CutTexts(const QTableView* grid, const std::vector<int>& columns,
+                                  bool cells) {
+  std::vector<std::string> cut;
+  const QHeaderView* header = grid->horizontalHeader();
+  const int headingMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int cellMargin =
+      grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const auto check = [&](const QString& text, const QFontMetrics& metrics, int margin, int width) {
+    if (metrics.horizontalAdvance(text) + 2 * margin > width)
+      cut.push_back(text.toStdString() + " in " + std::to_string(width));
+  };
+  for (const int column : columns) {
+    const int width = grid->columnWidth(column);
+    if (!header->isHidden()) {
+      check(grid->model()->headerData(column, Qt::Horizontal).toString(), header->fontMetrics(),
+            headingMargin, width);
+    }
+    for (int row = 0; cells && row < grid->model()->rowCount(); ++row) {
+      check(grid->model()->index(row, column).data().toString(), grid->fontMetrics(), cellMargin,
+            width);
+    }
+  }
+  return cut;
+}
+
+// The headings and the cells of the grids, the file list and the strip's names show whole at the
+// current font, in either language; the user's width of a column stays. The general grid shows no
+// heading row before a replay is analysed.
+class MainWindowLanguageTest : public MainWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MainWindowLanguageTest, HeadingsAndCellsShowWhole) {
+  const std::string corpus = testsupport::CorpusDir();
+  const bool english = GetParam();
+  std::optional<EnglishTexts> language;
+  if (english) language.emplace();
+  // A font larger than the one the configured widths were made for.
+  struct LargeFont {
+    const QFont kept = QApplication::font();
+    LargeFont() {
+      QFont large = kept;
+      large.setPointSize(14);
+      QApplication::setFont(large);
+    }
+    ~LargeFont() { QApplication::setFont(kept); }
+  } largeFont;
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->resize(1200, 800);
+  window->show();
+  EXPECT_FALSE(window->generalGrid()->horizontalHeader()->isVisibleTo(window.get()));
+  std::vector<int> every(kPlayerColumnCount);
+  std::iota(every.begin(), every.end(), 0);
+  EXPECT_EQ(CutTexts(window->playersGrid(), every, false), std::vector<std::string>{});
+
+  const std::string folder = english ? "en" : "ru";
+  fs::create_directories(dir_.File(folder));
+  const std::string sample = dir_.Write(folder + "/sample.w3g", testsupport::SampleReplay());
+  // A large file beside it, for a long size.
+  fs::resize_file(dir_.Write(folder + "/large.w3g", testsupport::Bytes(16, 0)), 1234567890);
+  Choose(*window, sample);
+  // A replay whose players have longer names, where the corpus is at hand.
+  if (!corpus.empty()) window->Analyse(corpus + "/w3gjs/129_standard_129_obs.w3g");
+  ASSERT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+  EXPECT_TRUE(window->generalGrid()->horizontalHeader()->isVisibleTo(window.get()));
+
+  QTableView* files = window->browser()->grid();
+  EXPECT_EQ(CutTexts(files, {FileGridModel::kNameColumn}, false), std::vector<std::string>{});
+  EXPECT_EQ(CutTexts(files, {FileGridModel::kSizeColumn, FileGridModel::kDateColumn}, true),
+            std::vector<std::string>{});
+  EXPECT_EQ(CutTexts(window->generalGrid(), {0}, true), std::vector<std::string>{});
+  QTableWidget* players = window->playersGrid();
+  std::vector<int> pictures, texts;
+  for (int column = 0; column < kPlayerColumnCount; ++column) {
+    const bool picture =
+        column == kColumnColour || column == kColumnRace || column == kColumnResult;
+    (picture ? pictures : texts).push_back(column);
+  }
+  EXPECT_EQ(CutTexts(players, pictures, false), std::vector<std::string>{});
+  EXPECT_EQ(CutTexts(players, texts, true), std::vector<std::string>{});
+
+  const QHeaderView* names = window->stripView()->table()->verticalHeader();
+  const int margin = names->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, names);
+  for (int row = 0; row < names->count(); ++row) {
+    const QString name = names->model()->headerData(row, Qt::Vertical).toString();
+    EXPECT_LE(names->fontMetrics().horizontalAdvance(name) + 2 * margin, names->width())
+        << name.toStdString();
+  }
+
+  // A column the user has dragged keeps its width when the grid is filled again.
+  players->horizontalHeader()->resizeSection(kColumnName, 300);
+  files->horizontalHeader()->resizeSection(FileGridModel::kDateColumn, 20);
+  Choose(*window, sample);
+  EXPECT_EQ(players->columnWidth(kColumnName), 300);
+  EXPECT_EQ(files->columnWidth(FileGridModel::kDateColumn), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLanguageTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "English" : "Russian";
+                         });
 
 TEST_F(MainWindowTest, FilesTheRussianProgramWroteReadTheSameInEnglish) {
   const std::string replay = dir_.Write("sample.w3g", testsupport::SampleReplay());

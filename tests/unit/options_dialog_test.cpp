@@ -39,6 +39,7 @@
 #include "services/program_starter.h"
 #include "services/replay_context.h"
 #include "settings/configuration.h"
+#include "skin.h"
 #include "support/collection_fixture.h"
 #include "support/offscreen_application.h"
 #include "support/recording_prompter.h"
@@ -686,6 +687,38 @@ TEST_F(OptionsDialogTest, TheStyleListsDrawEachItemsPenStyle) {
     bluePixels += static_cast<int>(ColouredColumns(closed, y, blue).size());
   }
   EXPECT_GE(bluePixels, 60);
+}
+
+// With the delivered skin, whose lists have a gradient face, the closed style lists show that face
+// under their line, not a dark bar.
+TEST_F(OptionsDialogTest, TheStyleListsShowTheSkinsFaceUnderTheirLine) {
+  std::filesystem::create_directories(dir_.File("program/Skin"));
+  std::filesystem::copy_file(QUORVEL_SOURCE_DIR "/data/Skin/GrayPlastic.qss",
+                             dir_.File("program/Skin/GrayPlastic.qss"));
+  ASSERT_TRUE(ApplySkin(dir_.File("program/"), "GrayPlastic"));
+  struct SkinOff {
+    ~SkinOff() { qApp->setStyleSheet(QString()); }
+  } skinOff;
+  auto dialog = MakeDialog();
+  dialog->openOnPage(TForm2::Graph);
+  dialog->show();
+  GraphPage* page = dialog->graphPage();
+  for (LineStyleComboBox* list : {page->baseStyle(), page->playerStyle()}) {
+    SCOPED_TRACE(list == page->baseStyle() ? "base" : "player");
+    list->setCurrentIndex(1);
+    const QImage image = list->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The inside of the box, its border and drop-down arrow left out.
+    const QRect inside(4, 4, image.width() / 2, image.height() - 8);
+    int dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        if (image.pixelColor(x, y).lightness() < 100) ++dark;
+      }
+    }
+    EXPECT_LT(dark, inside.width() * inside.height() / 4)
+        << dark << " of " << inside.width() << "x" << inside.height();
+  }
 }
 
 class OptionsCollectionTest : public OptionsDialogTest {

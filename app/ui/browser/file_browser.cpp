@@ -22,6 +22,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "column_fit.h"
 #include "drive_item_delegate.h"
 #include "file_grid_model.h"
 #include "file_marker_delegate.h"
@@ -254,9 +255,16 @@ void FileBrowser::buildToolbar() {
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid_->horizontalHeader()->setMinimumSectionSize(1);
   grid_->horizontalHeader()->setHighlightSections(false);
-  for (int column = 0; column < FileGridModel::kColumnCount; ++column) {
-    grid_->setColumnWidth(column, kColumnWidths[column]);
-  }
+  // Names may be long: their column keeps its width (the user drags it wider); sizes and dates
+  // are shown whole.
+  using Fits = ColumnFit::Fits;
+  auto* fit =
+      new ColumnFit(grid_, {{kColumnWidths[FileGridModel::kMarkerColumn], Fits::Heading},
+                            {kColumnWidths[FileGridModel::kNameColumn], Fits::Heading},
+                            {kColumnWidths[FileGridModel::kSizeColumn], Fits::HeadingAndCells},
+                            {kColumnWidths[FileGridModel::kDateColumn], Fits::HeadingAndCells}});
+  connect(model_, &QAbstractItemModel::modelReset, fit, &ColumnFit::fit);
+  fit->fit();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

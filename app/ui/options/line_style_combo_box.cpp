@@ -24,7 +24,7 @@ void LineStyleComboBox::paintEvent(QPaintEvent*) {
   if (currentIndex() < 0) return;
   const QRect field =
       style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  LineStyleDelegate::PaintItem(&painter, field, palette().color(QPalette::Base),
-                               palette().color(QPalette::Window), currentIndex(),
-                               delegate_->width(), delegate_->colour());
+  // The style drew the box's face (a skin's gradient, say); the chosen style's line goes on it.
+  LineStyleDelegate::PaintLine(&painter, field, currentIndex(), delegate_->width(),
+                               delegate_->colour());
 }

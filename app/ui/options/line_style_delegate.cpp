@@ -15,6 +15,13 @@ void LineStyleDelegate::PaintItem(QPainter* painter, const QRect& rect, const QC
   painter->setPen(window);
   painter->setBrush(fill);
   painter->drawRect(rect.adjusted(0, 0, -1, -1));
+  painter->restore();
+  PaintLine(painter, rect, style, width, colour);
+}
+
+void LineStyleDelegate::PaintLine(QPainter* painter, const QRect& rect, int style, int width,
+                                  const QColor& colour) {
+  painter->save();
   QPen pen(colour);
   pen.setWidth(width);
   pen.setCapStyle(Qt::FlatCap);

@@ -20,6 +20,9 @@ class LineStyleDelegate : public QStyledItemDelegate {
   // colour, then a line from 5 to 95 pixels right of its left edge at its vertical middle.
   static void PaintItem(QPainter* painter, const QRect& rect, const QColor& fill,
                         const QColor& window, int style, int width, const QColor& colour);
+  // Draws only the line of an item into `rect`, over what is drawn there already.
+  static void PaintLine(QPainter* painter, const QRect& rect, int style, int width,
+                        const QColor& colour);
 
   int width() const { return width_(); }
   QColor colour() const { return colour_(); }

@@ -1,5 +1,8 @@
 #include "single_rename_panel.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +23,11 @@ SingleRenamePanel::SingleRenamePanel(TQuorvel_Is_Here& main, QWidget* parent)
       acceptButton_(new QPushButton(tr("Принять"), this)),
       cancelButton_(new QPushButton(tr("Отмена"), this)),
       tokenMenu_(new TokenMenu(this)) {
+  setObjectName("renamePanel");
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Raised);
+  // The panel lies over the window's other widgets: it hides what lies beneath it.
+  setAutoFillBackground(true);
   applyButton_->setText(QStringLiteral(">"));
   applyButton_->setToolTip(tr("Применить изменения в шаблоне"));
   tokenMenu_->attachTo(templateField_);
@@ -43,14 +49,29 @@ SingleRenamePanel::SingleRenamePanel(TQuorvel_Is_Here& main, QWidget* parent)
   connect(acceptButton_, &QPushButton::clicked, this, &SingleRenamePanel::accept);
   connect(cancelButton_, &QPushButton::clicked, this, &SingleRenamePanel::cancel);
   hide();
+  if (parent != nullptr) parent->installEventFilter(this);
 }
 
 void SingleRenamePanel::open(const std::string& folder, const std::string& fileName) {
   rename_.Open(main_, folder, fileName);
   templateField_->setText(QString::fromStdString(rename_.TemplateText()));
   showNewName();
+  // Every field at its full size, in the middle of the window.
+  adjustSize();
+  centre();
   show();
   raise();
+}
+
+bool SingleRenamePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) centre();
+  return QFrame::eventFilter(watched, event);
+}
+
+void SingleRenamePanel::centre() {
+  const QWidget* area = parentWidget();
+  if (area == nullptr || isWindow()) return;
+  move(std::max(0, (area->width() - width()) / 2), std::max(0, (area->height() - height()) / 2));
 }
 
 void SingleRenamePanel::applyTemplate() {

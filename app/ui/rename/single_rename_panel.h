@@ -29,7 +29,8 @@ class SingleRenamePanel : public QFrame {
   explicit SingleRenamePanel(TQuorvel_Is_Here& main, QWidget* parent = nullptr);
 
   // Opens the panel on the file `fileName` of `folder` (bytes as the file system has them): the
-  // template field gets the configured template, the new-name field its expansion.
+  // template field gets the configured template, the new-name field its expansion. The panel
+  // takes its full size and stays in the middle of its parent, also when the parent is resized.
   void open(const std::string& folder, const std::string& fileName);
   // ">": the new name from the template field's current text.
   void applyTemplate();
@@ -57,8 +58,12 @@ class SingleRenamePanel : public QFrame {
   // to be filled anew.
   void accepted();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void showNewName();
+  void centre();
 
   TQuorvel_Is_Here& main_;
   SingleRename rename_;

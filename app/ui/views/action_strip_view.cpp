@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "column_fit.h"
 
 #include "views/action_strip_delegate.h"
 #include "views/action_strip_model.h"
@@ -96,6 +99,15 @@ void ActionStripView::clear() {
 
 void ActionStripView::sizeColumns() {
   table_->horizontalHeader()->resizeSection(0, kFirstColumnWidth);
+  // The names column is as wide as its longest name needs at the skin's font.
+  QHeaderView* names = table_->verticalHeader();
+  names->ensurePolished();
+  int width = kNamesWidth;
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    width = std::max(
+        width, ColumnFit::HeadingWidth(names, model_->headerData(row, Qt::Vertical).toString()));
+  }
+  names->setFixedWidth(width);
 }
 
 void ActionStripView::selectCell(int row, int column) {
