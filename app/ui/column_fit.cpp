@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -58,18 +59,56 @@ int ColumnFit::HeadingWidth(const QHeaderView* header, const QString& text) {
 int ColumnFit::CellsWidth(const QTableView* table, int column) {
   const QAbstractItemModel* model = table->model();
   if (model == nullptr) return 0;
+  // Tens of thousands of sizes and dates are few shapes of text: each digit is measured as the
+  // font's widest digit, and each shape once.
+  const QFontMetrics metrics = table->fontMetrics();
+  QChar widestDigit = u'0';
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+      widestDigit = QChar(digit);
+  }
+  // The shapes met so far; their number stays small.
+  std::vector<QString> shapes;
+  const auto sameShape = [](const QString& text, const QString& shape) {
+    if (text.size() != shape.size()) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] != shape[i] && !(text[i].isDigit() && shape[i].isDigit())) return false;
+    }
+    return true;
+  };
+  QModelIndex widest;
+  QString widestText;
+  int widestWidth = -1;
+  for (int row = 0; row < model->rowCount(table->rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, column, table->rootIndex());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (std::any_of(shapes.begin(), shapes.end(),
+                    [&](const QString& shape) { return sameShape(text, shape); })) {
+      continue;
+    }
+    QString shape = text;
+    for (QChar& c : shape) {
+      if (c.isDigit()) c = widestDigit;
+    }
+    const int width = metrics.horizontalAdvance(shape);
+    shapes.push_back(std::move(shape));
+    if (width > widestWidth) {
+      widestWidth = width;
+      widest = index;
+      widestText = text;
+    }
+  }
+  if (!widest.isValid()) return 0;
+  // What the delegate adds to the text (its margins), from the widest cell itself.
   QStyleOptionViewItem option;
   option.initFrom(table);
   option.font = table->font();
-  option.fontMetrics = table->fontMetrics();
+  option.fontMetrics = metrics;
   option.showDecorationSelected = true;
   const int size = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table);
   option.decorationSize = table->iconSize().isValid() ? table->iconSize() : QSize(size, size);
-  int width = 0;
-  for (int row = 0; row < model->rowCount(table->rootIndex()); ++row) {
-    const QModelIndex index = model->index(row, column, table->rootIndex());
-    width = std::max(width, table->itemDelegateForIndex(index)->sizeHint(option, index).width());
-  }
+  const int hint = table->itemDelegateForIndex(widest)->sizeHint(option, widest).width();
+  const int width = hint - metrics.horizontalAdvance(widestText) + widestWidth;
   // The grid line the table draws at the cell's right edge takes one pixel of its width.
   return table->showGrid() ? width + 1 : width;
 }

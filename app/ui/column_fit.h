@@ -32,7 +32,8 @@ class ColumnFit : public QObject {
 
   // The width a heading reading `text` needs in `header` at its font and style.
   static int HeadingWidth(const QHeaderView* header, const QString& text);
-  // The width the widest cell of `column` of `table` needs at its font and style.
+  // The width the widest cell of `column` of `table` needs at its font and style (every digit
+  // taken as wide as the widest).
   static int CellsWidth(const QTableView* table, int column);
 
  protected:
