@@ -57,9 +57,20 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
+// `open`, `text` and `close` in one string. Appended to a reserved string rather than joined with
+// operator+, which GCC 12 at -O2 and above misreads as an overlapping copy (-Wrestrict).
+std::string Enclosed(char open, std::string_view text, char close) {
+  std::string enclosed;
+  enclosed.reserve(text.size() + 2);
+  enclosed += open;
+  enclosed += text;
+  enclosed += close;
+  return enclosed;
+}
+
 std::string Quoted(std::string_view value) {
   if (Unquote(value) == value) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+  return Enclosed('"', value, '"');
 }
 
 struct FileText {
@@ -200,7 +211,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     }
   }
   if (last < 0) {
-    lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), true});
+    lines_.push_back(Line{Enclosed('[', section, ']'), std::string(section), true});
     last = static_cast<int>(lines_.size()) - 1;
   }
   lines_.insert(lines_.begin() + last + 1, Line{text, lines_[static_cast<size_t>(last)].section});
