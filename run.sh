@@ -9,9 +9,10 @@ cd "$(dirname "$0")"
 source tools/packages.sh
 tools/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
-# Only the program and what it needs; ./test.sh builds the tests in the same folder.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build -- --quiet
+# Only the program and what it needs; ./test.sh builds the tests in the same folder. The first
+# build takes minutes: CMake and Ninja show how far it is.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_TESTS=OFF
+cmake --build build
 
 replay="${replay:-$PWD/data/samples/sample.w3g}"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/quorvel ]; then
