@@ -93,6 +93,7 @@ bool SaveActionTexts(const std::string& replayName, const ActionWalk* walk, File
   choice.filterName = "Text";
   choice.filterPattern = "*.txt";
   choice.allFilesName = "All";
+  choice.defaultSuffix = "txt";
   const std::string path = chooser.ChooseFileToSave(choice);
   if (path.empty()) return false;
   static const TextList kNoTexts;

@@ -223,6 +223,8 @@ TEST_F(SaveActionsTest, TheChosenFileGetsTheHeaderAndTheCopiedTexts) {
   EXPECT_EQ(chooser_.saved[0].filterName, "Text");
   EXPECT_EQ(chooser_.saved[0].filterPattern, "*.txt");
   EXPECT_EQ(chooser_.saved[0].allFilesName, "All");
+  // A name typed without a suffix gets ".txt", as the graph's picture gets ".bmp".
+  EXPECT_EQ(chooser_.saved[0].defaultSuffix, "txt");
   EXPECT_TRUE(prompter_.asked.empty());
 }
 
