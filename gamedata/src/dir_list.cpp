@@ -1,5 +1,7 @@
 #include "gamedata/dir_list.h"
 
+#include <algorithm>
+
 #include "gamedata/errors.h"
 
 CDirList::CDirList(const char* path) {
@@ -21,6 +23,9 @@ void CDirList::Search(const std::string& mask, bool folders,
     }
     found.push_back(std::move(item));
   }
+  // The way up comes first, whatever order the system lists the folder in.
+  std::stable_partition(found.begin(), found.end(),
+                        [](const platform::FoundItem& item) { return item.name == ".."; });
 }
 
 void CDirList::SetNewPath(const char* path) {

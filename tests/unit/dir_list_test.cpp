@@ -58,8 +58,11 @@ class DirListTest : public ::testing::Test {
     return names;
   }
 
-  // Checks the counters against the entries and that every folder comes before every file.
+  // Checks the counters against the entries, that every folder comes before every file and that
+  // "..", when listed, comes first.
   static void ExpectConsistent(const CDirList& list) {
+    for (size_t i = 1; i < list.Entries.size(); ++i)
+      EXPECT_NE(list.Entries[i].Item.name, "..") << "at " << i;
     EXPECT_EQ(list.Total, static_cast<int32_t>(list.Entries.size()));
     EXPECT_EQ(list.Filled, list.Total);
     bool fileSeen = false;
@@ -103,6 +106,17 @@ TEST_F(DirListTest, TheReplayMaskListsFoldersThenReplays) {
   EXPECT_EQ(NamesOfKind(list, DirEntry::Folder), (Names{"..", "2008", "old.w3g"}));
   // Letter case does not matter; a folder whose name matches is not a file.
   EXPECT_EQ(NamesOfKind(list, DirEntry::File), (Names{"B.W3G", "a.w3g"}));
+}
+
+// Among many folders, listed in whatever order the system keeps them, the way up comes first.
+TEST_F(DirListTest, TheWayUpComesFirstAmongManyFolders) {
+  for (int i = 0; i < 40; ++i)
+    fs::create_directories(replays_ / ("folder " + std::to_string(i)));
+  CDirList list(replaysPath_.c_str());
+  list.SetMask("*.w3g");
+  ASSERT_GT(list.Entries.size(), 40u);
+  EXPECT_EQ(list.Entries[0].Item.name, "..");
+  ExpectConsistent(list);
 }
 
 struct MaskCase {
