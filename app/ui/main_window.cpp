@@ -27,6 +27,7 @@
 
 #include "browser/file_browser.h"
 #include "collection/rep_collect.h"
+#include "colour_cell_delegate.h"
 #include "column_fit.h"
 #include "dialogs/catch_map_click.h"
 #include "dialogs/ok_bottom_dlg.h"
@@ -228,6 +229,7 @@ void TForm1::BuildWidgets() {
   playersGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   playersGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   playersGrid_->setItemDelegate(new PlayerCellDelegate(playersGrid_));
+  playersGrid_->setItemDelegateForColumn(kColumnColour, new ColourCellDelegate(playersGrid_));
   playersGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(playersGrid_, &QWidget::customContextMenuRequested, this, &TForm1::ShowPlayersMenu);
   rightLayout->addWidget(playersGrid_, 1);
@@ -1146,6 +1148,7 @@ void TForm1::PaintPlayerRow(int row) {
     QTableWidgetItem* cell = playersGrid_->item(row, kColumnColour);
     cell->setBackground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
     cell->setForeground(Qt::transparent);
+    cell->setToolTip(Q(colourName));
   }
   const int race = RacePicture(values.cells[kColumnRace], values.observer);
   if (race >= 0) {

@@ -810,6 +810,23 @@ int PixelsOf(const QImage& image, uint32_t bgr) {
   return count;
 }
 
+// A selected row keeps its slot's colour in the colour cell, with no text over it.
+TEST_F(MainWindowTest, ASelectedPlayerRowKeepsItsColour) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  window->resize(1100, 760);
+  window->Analyse(dir_.Write("sample.w3g", testsupport::SampleReplay()));
+  QTableWidget* grid = window->playersGrid();
+  ASSERT_EQ(Cell(grid, 0, kColumnColour), "red");
+  grid->selectRow(0);
+  const QRect cell = grid->visualRect(grid->model()->index(0, kColumnColour));
+  const QImage picture = grid->viewport()->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(cell.center()), QColor(0xFF, 0, 0));
+  EXPECT_EQ(PixelsOf(picture.copy(cell.adjusted(1, 1, -1, -1)), ColourValue("red")),
+            (cell.width() - 2) * (cell.height() - 2));
+  EXPECT_EQ(grid->item(0, kColumnColour)->toolTip().toStdString(), "red");
+}
+
 // Real replays whose players the pages once showed wrongly (players without a name, players who
 // stayed to the end, the colours of 1.29 on): every page shows each player as quorvel-cli json
 // reads them.
