@@ -597,9 +597,13 @@ TEST_F(FileBrowserTest, TheNewFolderPanel) {
   EXPECT_GE(RowOf(*browser, "New Folder"), 0);
   EXPECT_TRUE(prompter_.asked.empty());
 
-  // The same name again: refused, told, and the panel comes back with the name kept.
+  // The same name again: refused, told, and the panel comes back with the name kept and the
+  // typing in it.
+  browser->window()->activateWindow();
+  QApplication::processEvents();
   browser->showNewFolderPanel();
   QTest::keyClick(browser->newFolderName(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), browser->newFolderName());
   ASSERT_EQ(prompter_.asked.size(), 1u);
   EXPECT_EQ(prompter_.asked[0].text,
             "Папка не создана!\rПроверьте корректность имени и попробуйде снова.\rВозможно, вы "

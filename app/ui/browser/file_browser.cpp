@@ -612,6 +612,9 @@ void FileBrowser::createNewFolder() {
     request.caption = kFolderNotCreatedCaption;
     if (host_.prompter != nullptr) host_.prompter->Ask(request);
     placePanel(newFolderPanel_);
+    // The name is typed again where it was.
+    newFolderName_->setFocus();
+    newFolderName_->selectAll();
   }
   refresh();
 }
