@@ -1902,6 +1902,14 @@ The program is distributed free of charge.<byte value="xd"/>
         <source>Не найден файл шаблона</source>
         <translation>Template file not found</translation>
     </message>
+    <message>
+        <source>Карточка игры (текст)</source>
+        <translation>Game card (text)</translation>
+    </message>
+    <message>
+        <source>Сообщение для форума (BBCode)</source>
+        <translation>Forum post (BBCode)</translation>
+    </message>
 </context>
 <context>
     <name>ToolsPage</name>
