@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "support/services_fixture.h"
 
 // After the fixture, whose games have "slots", which Qt takes for a word of its own.
-#include <QCoreApplication>
+#include "support/core_application.h"
 
 namespace {
 
@@ -173,15 +172,11 @@ TEST_F(TextReportTest, TheDeliveredTemplatesAreListedAndWritten) {
   }
 }
 
-// The English translation the build made, installed for one test on an application of its own
-// when the test program has none.
+// The English translation the build made, installed for one test.
 class EnglishRun {
  public:
   EnglishRun() {
-    static int argc = 1;
-    static char name[] = "program-tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) application_.emplace(argc, argv);
+    testsupport::StartCoreApplication();
     installed =
         InstallTranslation(ProgramLanguage::English, std::string(QUORVEL_PROGRAM_DIR) + "/");
   }
@@ -189,10 +184,6 @@ class EnglishRun {
   EnglishRun(const EnglishRun&) = delete;
   EnglishRun& operator=(const EnglishRun&) = delete;
 
- private:
-  std::optional<QCoreApplication> application_;
-
- public:
   bool installed = false;
 };
 
