@@ -19,11 +19,19 @@ bool IsBlank(char c) {
 }
 
 // The folders of the report templates, the user's first: "templates" of the program folder, and
-// for an installed program the delivered templates after the user's own.
+// for an installed program the delivered templates after the user's own. In English each folder's
+// "en" comes before it, so the English template of a suffix stands in for the Russian one of the
+// same folder.
 std::vector<std::string> TemplateFolders(const std::string& programFolder) {
-  std::vector<std::string> folders{JoinPath(programFolder, kReportTemplatesFolder)};
+  std::vector<std::string> places{JoinPath(programFolder, kReportTemplatesFolder)};
   const platform::ProgramLocations locations = platform::Locations();
-  if (locations.installed()) folders.push_back(locations.Path(kReportTemplatesFolder));
+  if (locations.installed()) places.push_back(locations.Path(kReportTemplatesFolder));
+  if (CurrentLanguage() == ProgramLanguage::Russian) return places;
+  std::vector<std::string> folders;
+  for (const std::string& place : places) {
+    folders.push_back(JoinPath(place, kEnglishReportTemplatesFolder));
+    folders.push_back(place);
+  }
   return folders;
 }
 
@@ -42,7 +50,8 @@ std::vector<ReportTemplate> ListReportTemplates(const QUORVEL_PROPERTY& property
       if (!suffixes.insert(row.Suffix).second) continue;
       std::optional<std::string> caption;
       if (property.IniFile) caption = property.IniFile->Read(kReportTemplatesSection, row.Suffix);
-      row.Caption = caption.value_or(row.Suffix);
+      // The captions of the delivered templates are known to the translation; others stay.
+      row.Caption = caption ? TrText("TextReport", caption->c_str()) : row.Suffix;
       templates.push_back(std::move(row));
     }
   }

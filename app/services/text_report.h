@@ -16,8 +16,15 @@
 // The folder of the report templates below the program folder, and the mask of their files.
 inline constexpr char kReportTemplatesFolder[] = "templates";
 inline constexpr char kReportTemplateMask[] = "template.*";
-// The section of Quorvel.ini that names the templates: key = suffix, value = caption.
+// The English templates: the folder below a templates folder that holds them.
+inline constexpr char kEnglishReportTemplatesFolder[] = "en";
+// The section of Quorvel.ini that names the templates: key = suffix, value = caption. A caption
+// is shown translated in the context "TextReport": the delivered ones are known there.
 inline constexpr char kReportTemplatesSection[] = "Templates";
+inline constexpr const char* kDeliveredReportCaptions[] = {
+    QT_TRANSLATE_NOOP("TextReport", "Карточка игры (текст)"),
+    QT_TRANSLATE_NOOP("TextReport", "Сообщение для форума (BBCode)"),
+};
 // The message of a template file that is missing, shown translated in the context "TextReport".
 inline constexpr char kReportTemplateMissingText[] =
     QT_TRANSLATE_NOOP("TextReport", "Не найден файл шаблона");
@@ -27,12 +34,13 @@ inline constexpr size_t kMaxReportTemplateSize = 1u << 20;
 // One row of the template list of the game-card panel.
 struct ReportTemplate {
   std::string Suffix;   // ".txt" for template.txt: what follows "template" in the file name
-  std::string Caption;  // the [Templates] value of the suffix in Quorvel.ini, else the suffix
+  std::string Caption;  // the [Templates] value of the suffix in Quorvel.ini (translated), else
+                        // the suffix
 };
 
-// Every "template.*" file of the program folder's "templates" folder (not below), in the order
-// the system lists them. A file named "template" alone is left out: its report would be written
-// over the replay itself.
+// Every "template.*" file of the program folder's "templates" folder (not below; in English its
+// "en" folder first), in the order the system lists them. A file named "template" alone is left
+// out: its report would be written over the replay itself.
 std::vector<ReportTemplate> ListReportTemplates(const QUORVEL_PROPERTY& property,
                                                 FinderLabel& label);
 

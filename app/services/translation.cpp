@@ -1,6 +1,7 @@
 #include "translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
 #include <memory>
@@ -12,9 +13,21 @@ namespace {
 
 ProgramLanguage g_current = ProgramLanguage::Russian;
 std::unique_ptr<QTranslator> g_translator;
+// Qt's own texts (the buttons of its dialogs) in Russian, from the system's Qt translations.
+std::unique_ptr<QTranslator> g_qtTranslator;
 
 bool IsLanguageValue(std::string_view value) {
   return value == kLanguageAuto || value == kLanguageRussian || value == kLanguageEnglish;
+}
+
+// Puts Qt's own Russian texts on; without them the program runs on with Qt's texts in English.
+void InstallQtRussian() {
+  auto qtTranslator = std::make_unique<QTranslator>();
+  if (qtTranslator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(qtTranslator.get())) {
+    g_qtTranslator = std::move(qtTranslator);
+  }
 }
 
 }  // namespace
@@ -44,11 +57,19 @@ bool InstallTranslation(ProgramLanguage language, const std::string& programFold
     QCoreApplication::removeTranslator(g_translator.get());
     g_translator.reset();
   }
+  if (g_qtTranslator) {
+    QCoreApplication::removeTranslator(g_qtTranslator.get());
+    g_qtTranslator.reset();
+  }
   g_current = ProgramLanguage::Russian;
-  if (language == ProgramLanguage::Russian) return true;
+  if (language == ProgramLanguage::Russian) {
+    InstallQtRussian();
+    return true;
+  }
   auto translator = std::make_unique<QTranslator>();
   if (!translator->load(QString::fromStdString(TranslationFile(programFolderSlash, language))) ||
       !QCoreApplication::installTranslator(translator.get())) {
+    InstallQtRussian();
     return false;
   }
   g_translator = std::move(translator);

@@ -38,7 +38,8 @@ std::string TranslationFile(const std::string& programFolderSlash, ProgramLangua
 
 // Puts the translation of `language` on the running application (a QCoreApplication must exist)
 // and makes it the current language. False, with Russian kept, when the file of English cannot
-// be loaded. Russian removes an installed translation.
+// be loaded. Russian removes an installed translation and puts Qt's own Russian texts (qtbase_ru
+// of the system's Qt translations) on, when the system has them.
 bool InstallTranslation(ProgramLanguage language, const std::string& programFolderSlash);
 
 // The language installed last (Russian until a translation is installed).

@@ -1735,8 +1735,8 @@ The program is distributed free of charge.<byte value="xd"/>
         <translation>Are you sure you want to reset all settings to their defaults?<byte value="xd"/>The program must be restarted after this operation!</translation>
     </message>
     <message>
-        <source>Ассоциировать расширение файлов %1 с программой %2?<byte value="xd"/>Данная операция требует, чтобы у пользователя были права на изменение системного реестра.</source>
-        <translation>Associate the file extension %1 with the program %2?<byte value="xd"/>This operation requires the user to have permission to change the system registry.</translation>
+        <source>Ассоциировать расширение файлов %1 с программой %2?<byte value="xd"/>Для текущего пользователя будут записаны ярлык программы (quorvel.desktop), тип файлов %1 и выбор программы для него (mimeapps.list); права администратора не нужны.</source>
+        <translation>Associate the file extension %1 with the program %2?<byte value="xd"/>The program&apos;s desktop entry (quorvel.desktop), the %1 file type and the program&apos;s choice for it (mimeapps.list) will be written for the current user; no administrator rights are needed.</translation>
     </message>
 </context>
 <context>
@@ -1901,6 +1901,14 @@ The program is distributed free of charge.<byte value="xd"/>
     <message>
         <source>Не найден файл шаблона</source>
         <translation>Template file not found</translation>
+    </message>
+    <message>
+        <source>Карточка игры (текст)</source>
+        <translation>Game card (text)</translation>
+    </message>
+    <message>
+        <source>Сообщение для форума (BBCode)</source>
+        <translation>Forum post (BBCode)</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,8 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -829,6 +831,50 @@ TEST_F(FileBrowserTest, HintsAndShortcutsOfTheToolbar) {
   EXPECT_EQ(browser->mapWarningButton()->toolTip(),
             "Внимание! Файл карты не найден, <br>защищен или имеет неверный формат.");
   EXPECT_FALSE(browser->mapWarningButton()->isVisible());
+}
+
+// Each toolbar button shows the desktop's icon of what it does, taken from the icon theme by its
+// standard name; here a theme of one-colour squares that has every one of them.
+TEST_F(FileBrowserTest, TheToolbarButtonsShowTheDesktopsIconsOfTheirActions) {
+  const std::map<std::string, std::string> expected = {{"refreshButton", "view-refresh"},
+                                                       {"goToFolderButton", "go-jump"},
+                                                       {"searchButton", "edit-find"},
+                                                       {"favouritesButton", "user-bookmarks"},
+                                                       {"addToFavouritesButton", "bookmark-new"},
+                                                       {"copyButton", "edit-copy"},
+                                                       {"cutButton", "edit-cut"},
+                                                       {"pasteButton", "edit-paste"},
+                                                       {"deleteButton", "edit-delete"},
+                                                       {"newFolderButton", "folder-new"},
+                                                       {"folderSortButton", "view-sort-ascending"}};
+  const std::string theme = dir_.File("icons/squares");
+  std::filesystem::create_directories(theme + "/16x16/actions");
+  const std::string index =
+      "[Icon Theme]\nName=squares\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\n";
+  dir_.Write("icons/squares/index.theme", Bytes(index.begin(), index.end()));
+  QImage square(16, 16, QImage::Format_ARGB32);
+  square.fill(Qt::darkGreen);
+  for (const auto& [button, name] : expected)
+    ASSERT_TRUE(square.save(QString::fromStdString(theme + "/16x16/actions/" + name + ".png")));
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString themeName = QIcon::themeName();
+  QIcon::setThemeSearchPaths({QString::fromStdString(dir_.File("icons"))});
+  QIcon::setThemeName("squares");
+
+  StartContext();
+  main_.Property->ReplaysFolder = dir_.File("replays");
+  {
+    FileBrowser browser(Host());
+    for (const auto& [button, name] : expected) {
+      SCOPED_TRACE(button);
+      auto* tool = browser.findChild<QToolButton*>(QString::fromStdString(button));
+      ASSERT_NE(tool, nullptr);
+      EXPECT_EQ(tool->icon().name().toStdString(), name);
+      EXPECT_FALSE(tool->icon().isNull());
+    }
+  }
+  QIcon::setThemeName(themeName);
+  QIcon::setThemeSearchPaths(searchPaths);
 }
 
 }  // namespace

@@ -880,9 +880,11 @@ TEST_F(OptionsDialogTest, TheAssociationAsksFirstThenRegistersAndTells) {
   prompter_.answers = {PromptAnswer::Cancel};
   dialog->generalPage()->associateButton()->click();
   ASSERT_EQ(prompter_.asked.size(), 1u);
+  // It says what it does here: files of the user, no registry and no administrator.
   EXPECT_EQ(prompter_.asked[0].text,
-            "Ассоциировать расширение файлов .w3g с программой Quorvel?\rДанная операция требует, "
-            "чтобы у пользователя были права на изменение системного реестра.");
+            "Ассоциировать расширение файлов .w3g с программой Quorvel?\rДля текущего "
+            "пользователя будут записаны ярлык программы (quorvel.desktop), тип файлов .w3g и "
+            "выбор программы для него (mimeapps.list); права администратора не нужны.");
   EXPECT_EQ(prompter_.asked[0].caption, "Анализатор реплеев Quorvel");
   EXPECT_EQ(prompter_.asked[0].buttons, PromptButtons::OkCancel);
   EXPECT_EQ(prompter_.asked[0].icon, PromptIcon::Question);

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "services/translation.h"
 #include "support/file_size_limit.h"
 #include "support/nonregular_files.h"
 #include "support/services_fixture.h"
+
+// After the fixture, whose games have "slots", which Qt takes for a word of its own.
+#include "support/core_application.h"
 
 namespace {
 
@@ -166,6 +170,58 @@ TEST_F(TextReportTest, TheDeliveredTemplatesAreListedAndWritten) {
     // Every token of the delivered templates has a meaning.
     EXPECT_EQ(report.find('{'), std::string::npos) << report;
   }
+}
+
+// The English translation the build made, installed for one test.
+class EnglishRun {
+ public:
+  EnglishRun() {
+    testsupport::StartCoreApplication();
+    installed =
+        InstallTranslation(ProgramLanguage::English, std::string(QUORVEL_PROGRAM_DIR) + "/");
+  }
+  ~EnglishRun() { InstallTranslation(ProgramLanguage::Russian, {}); }
+  EnglishRun(const EnglishRun&) = delete;
+  EnglishRun& operator=(const EnglishRun&) = delete;
+
+  bool installed = false;
+};
+
+// The delivered templates in an English run: English captions and English cards, whose only
+// Cyrillic could come from the replay (and this one has none).
+TEST_F(TextReportTest, AnEnglishRunListsAndWritesTheEnglishTemplates) {
+  const EnglishRun english;
+  ASSERT_TRUE(english.installed);
+
+  main_.Property->ProgramFolderSlash = std::string(QUORVEL_PROGRAM_DIR) + "/";
+  main_.Property->IniFile =
+      std::make_shared<IniFile>(std::string(QUORVEL_SOURCE_DIR) + "/data/Quorvel.ini");
+  QuietLabel label;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const ReportTemplate& row : ListReportTemplates(*main_.Property, label))
+    rows.emplace_back(row.Suffix, row.Caption);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                      {".bbcode", "Forum post (BBCode)"}, {".txt", "Game card (text)"}}));
+  for (const auto& [suffix, caption] : rows) {
+    OpenGame();
+    ASSERT_EQ(WriteTextReport(main_, suffix), ReportStatus::Written) << suffix;
+    const std::string report = ReadText(replay_ + suffix);
+    EXPECT_NE(report.find("Map:"), std::string::npos) << report;
+    EXPECT_NE(report.find("(6)StranglethornVale"), std::string::npos) << report;
+    // Cyrillic letters are D0 xx and D1 xx in UTF-8.
+    EXPECT_EQ(report.find_first_of("\xD0\xD1"), std::string::npos) << report;
+  }
+}
+
+// A user's template of the program folder stands in for the delivered English one.
+TEST_F(TextReportTest, AnEnglishRunKeepsTheUsersOwnTemplate) {
+  const EnglishRun english;
+  ASSERT_TRUE(english.installed);
+  WriteTemplate("template.txt", "Mine: {Map}");
+  OpenGame();
+  ASSERT_EQ(WriteTextReport(main_, ".txt"), ReportStatus::Written);
+  EXPECT_EQ(ReadText(replay_ + ".txt"), "Mine: (6)StranglethornVale ");
 }
 
 }  // namespace

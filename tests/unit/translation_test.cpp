@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include "support/core_application.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,6 +58,20 @@ TEST(Translation, OnlyEnglishHasATranslationFile) {
   EXPECT_EQ(TranslationFile("/opt/q/", ProgramLanguage::English),
             "/opt/q/translations/quorvel_en.qm");
   EXPECT_EQ(TranslationFile("/opt/q/", ProgramLanguage::Russian), "");
+}
+
+// Qt's own texts (the buttons of its dialogs) come in Russian from Qt's translation of the
+// system; a system without it keeps them in English.
+TEST(Translation, RussianTranslatesQtsOwnTexts) {
+  const QString qtRussian = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm";
+  if (!QFileInfo(qtRussian).isFile()) GTEST_SKIP() << "no " << qtRussian.toStdString();
+  testsupport::StartCoreApplication();
+  ASSERT_TRUE(InstallTranslation(ProgramLanguage::Russian, {}));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
+  // English takes Qt's Russian away again.
+  ASSERT_TRUE(InstallTranslation(ProgramLanguage::English, std::string(QUORVEL_PROGRAM_DIR) + "/"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+  ASSERT_TRUE(InstallTranslation(ProgramLanguage::Russian, {}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,15 +167,19 @@ void FileBrowser::buildMenus() {
   goMenu_->addAction(tr("Моя папка"), this, [this] { goToMyFolder(); });
 }
 
-QToolButton* FileBrowser::makeButton(QAction* action, const char* objectName,
-                                     QStyle::StandardPixmap icon) {
+QToolButton* FileBrowser::makeButton(QAction* action, const char* objectName, const char* themeIcon,
+                                     QStyle::StandardPixmap fallback) {
   auto* button = new QToolButton(this);
   button->setObjectName(objectName);
+  // The desktop's icon of the action by its standard name; the style's nearest picture where
+  // the icon theme has none.
+  QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeIcon));
+  if (icon.isNull()) icon = style()->standardIcon(fallback);
   if (action != nullptr) {
-    action->setIcon(style()->standardIcon(icon));
+    action->setIcon(icon);
     button->setDefaultAction(action);
   } else {
-    button->setIcon(style()->standardIcon(icon));
+    button->setIcon(icon);
   }
   button->setAutoRaise(true);
   button->setIconSize(QSize(16, 16));
@@ -188,24 +193,28 @@ void FileBrowser::buildToolbar() {
 
   auto* toolbar = new QHBoxLayout;
   toolbar->setSpacing(0);
-  toolbar->addWidget(makeButton(refreshAction_, "refreshButton", QStyle::SP_BrowserReload));
-  goButton_ = makeButton(nullptr, "goToFolderButton", QStyle::SP_DirOpenIcon);
+  toolbar->addWidget(
+      makeButton(refreshAction_, "refreshButton", "view-refresh", QStyle::SP_BrowserReload));
+  goButton_ = makeButton(nullptr, "goToFolderButton", "go-jump", QStyle::SP_DirOpenIcon);
   goButton_->setToolTip(tr("Перейти к папке (Ctrl+D)"));
   goButton_->setMenu(goMenu_);
   goButton_->setPopupMode(QToolButton::InstantPopup);
   toolbar->addWidget(goButton_);
-  toolbar->addWidget(makeButton(searchAction_, "searchButton", QStyle::SP_FileDialogContentsView));
   toolbar->addWidget(
-      makeButton(favouritesAction_, "favouritesButton", QStyle::SP_DialogApplyButton));
+      makeButton(searchAction_, "searchButton", "edit-find", QStyle::SP_FileDialogContentsView));
   toolbar->addWidget(
-      makeButton(addToFavouritesAction_, "addToFavouritesButton", QStyle::SP_ArrowRight));
-  toolbar->addWidget(makeButton(copyAction_, "copyButton", QStyle::SP_FileLinkIcon));
-  toolbar->addWidget(makeButton(cutAction_, "cutButton", QStyle::SP_DialogDiscardButton));
-  toolbar->addWidget(makeButton(pasteAction_, "pasteButton", QStyle::SP_DialogSaveButton));
-  toolbar->addWidget(makeButton(deleteAction_, "deleteButton", QStyle::SP_TrashIcon));
+      makeButton(favouritesAction_, "favouritesButton", "user-bookmarks", QStyle::SP_DirLinkIcon));
+  toolbar->addWidget(makeButton(addToFavouritesAction_, "addToFavouritesButton", "bookmark-new",
+                                QStyle::SP_ArrowRight));
+  toolbar->addWidget(makeButton(copyAction_, "copyButton", "edit-copy", QStyle::SP_FileLinkIcon));
+  toolbar->addWidget(makeButton(cutAction_, "cutButton", "edit-cut", QStyle::SP_FileIcon));
+  toolbar->addWidget(makeButton(pasteAction_, "pasteButton", "edit-paste", QStyle::SP_ArrowDown));
   toolbar->addWidget(
-      makeButton(newFolderAction_, "newFolderButton", QStyle::SP_FileDialogNewFolder));
-  sortButton_ = makeButton(nullptr, "folderSortButton", QStyle::SP_FileDialogListView);
+      makeButton(deleteAction_, "deleteButton", "edit-delete", QStyle::SP_TrashIcon));
+  toolbar->addWidget(makeButton(newFolderAction_, "newFolderButton", "folder-new",
+                                QStyle::SP_FileDialogNewFolder));
+  sortButton_ =
+      makeButton(nullptr, "folderSortButton", "view-sort-ascending", QStyle::SP_FileDialogListView);
   sortButton_->setToolTip(tr("Сортировать все реплеи в папке"));
   sortButton_->setMenu(host_.folderSortMenu);
   sortButton_->setPopupMode(QToolButton::InstantPopup);

@@ -214,7 +214,8 @@ class FileBrowser : public QWidget {
   void buildMenus();
   QAction* makeAction(const QString& text, const QString& hint, const QKeySequence& key,
                       std::function<void()> command);
-  QToolButton* makeButton(QAction* action, const char* objectName, QStyle::StandardPixmap icon);
+  QToolButton* makeButton(QAction* action, const char* objectName, const char* themeIcon,
+                          QStyle::StandardPixmap fallback);
   // Runs `change` on the directory list and refills the grid; a failure of the listing is shown.
   template <typename Change>
   void relist(Change change);

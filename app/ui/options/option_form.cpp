@@ -193,8 +193,9 @@ void TForm2::restoreDefaults() {
 void TForm2::associate() {
   PromptRequest question;
   question.text =
-      tr("Ассоциировать расширение файлов %1 с программой %2?\rДанная операция "
-         "требует, чтобы у пользователя были права на изменение системного реестра.")
+      tr("Ассоциировать расширение файлов %1 с программой %2?\rДля текущего пользователя "
+         "будут записаны ярлык программы (quorvel.desktop), тип файлов %1 и выбор программы "
+         "для него (mimeapps.list); права администратора не нужны.")
           .arg(QString::fromLatin1(kReplayExtension), QString::fromLatin1(kReplayClassName))
           .toStdString();
   question.caption = TrText("FileAssociation", kReplayClassDescription);
