@@ -632,12 +632,20 @@ Replace it?</translation>
 <context>
     <name>GameLauncher</name>
     <message>
-        <source>Файл не найден</source>
-        <translation>File not found</translation>
-    </message>
-    <message>
         <source>Ошибка</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>Игра не найдена: папка игры не задана.</source>
+        <translation>The game was not found: no game folder is set.</translation>
+    </message>
+    <message>
+        <source>Игра не найдена: в папке %1 нет War3.exe.</source>
+        <translation>The game was not found: the folder %1 holds no War3.exe.</translation>
+    </message>
+    <message>
+        <source>Игра не запустилась: не удалось выполнить %1.</source>
+        <translation>The game did not start: %1 could not be run.</translation>
     </message>
 </context>
 <context>
