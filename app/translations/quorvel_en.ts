@@ -293,6 +293,10 @@
         <source>Все записи удалены!</source>
         <translation>All entries have been deleted!</translation>
     </message>
+    <message>
+        <source>Список коллекции обновлён</source>
+        <translation>The collection list has been refreshed</translation>
+    </message>
 </context>
 <context>
     <name>Diagnostics</name>
