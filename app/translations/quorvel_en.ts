@@ -579,6 +579,14 @@ Replace it?</translation>
         <source>Папка не создана!<byte value="xd"/>Проверьте корректность имени и попробуйде снова.<byte value="xd"/>Возможно, вы не имеете прав для записи на данный носитель.</source>
         <translation>The folder was not created!<byte value="xd"/>Check that the name is correct and try again.<byte value="xd"/>Perhaps you may not write to this drive.</translation>
     </message>
+    <message>
+        <source>Карточка игры записана в файл %1</source>
+        <translation>The game card was written to %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать карточку игры в файл %1</source>
+        <translation>The game card could not be written to %1</translation>
+    </message>
 </context>
 <context>
     <name>FileGridModel</name>
@@ -1694,6 +1702,22 @@ The program is distributed free of charge.<byte value="xd"/>
     <message>
         <source>Реплей «%1» не разобран: %2</source>
         <translation>The replay “%1” could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Информация записана в файл %1</source>
+        <translation>The information was written to %1</translation>
+    </message>
+    <message>
+        <source>Реплей добавлен в коллекцию: %1</source>
+        <translation>Replay added to the collection: %1</translation>
+    </message>
+    <message>
+        <source>Запись реплея в коллекции обновлена: %1</source>
+        <translation>The collection entry of the replay was refreshed: %1</translation>
+    </message>
+    <message>
+        <source>Реплей уже есть в коллекции: %1</source>
+        <translation>The replay is in the collection already: %1</translation>
     </message>
 </context>
 <context>

@@ -739,9 +739,14 @@ void TForm1::CreateBrowser() {
   host.exportInfo = [this](const std::string& path) {
     // The file tells what the pages show: only of the replay they show.
     if (path != shownPath_) return;
-    ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
-                     walk_.get(), desktop_, prompter_);
+    // A failure was told by the export.
+    const std::string written =
+        ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
+                         walk_.get(), desktop_, prompter_);
+    if (!written.empty())
+      statusBar()->showMessage(tr("Информация записана в файл %1").arg(FileNameText(written)));
   };
+  host.showStatus = [this](const QString& text) { statusBar()->showMessage(text); };
   host.addToFavourites = [this](const std::string& path) {
     const PathParts parts = SplitPath(path);
     if (favourites_ != nullptr) favourites_->addEntry(parts.name, JoinPath(parts.folder, ""));
@@ -914,7 +919,23 @@ bool TForm1::CanCollect(const std::string& path) {
 }
 
 void TForm1::AddToCollection(const std::string& path) {
-  if (CanCollect(path)) library_->AddToCollection(*context_);
+  if (!CanCollect(path)) return;
+  AddOutcome outcome = AddOutcome::Failed;
+  library_->AddToCollection(*context_, TodayDayNumber(), &outcome);
+  const QString name = FileNameText(SplitPath(path).name);
+  switch (outcome) {
+    case AddOutcome::Added:
+      statusBar()->showMessage(tr("Реплей добавлен в коллекцию: %1").arg(name));
+      break;
+    case AddOutcome::Refreshed:
+      statusBar()->showMessage(tr("Запись реплея в коллекции обновлена: %1").arg(name));
+      break;
+    case AddOutcome::Unchanged:
+      statusBar()->showMessage(tr("Реплей уже есть в коллекции: %1").arg(name));
+      break;
+    case AddOutcome::Failed:  // the library told why
+      break;
+  }
 }
 
 void TForm1::AddAnalysedToCollection(const std::string& path) {

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -173,6 +174,11 @@ class MainWindowTest : public ::testing::Test {
       argv.push_back(word.c_str());
     return Start(StartupResult::Running,
                  ReadCommandLine(static_cast<int>(argv.size()), argv.data()).startArgument);
+  }
+
+  // The line the status bar shows.
+  static std::string Status(TForm1& window) {
+    return window.statusBar()->currentMessage().toStdString();
   }
 
   static std::string Cell(QTableWidget* grid, int row, int column) {
@@ -1000,6 +1006,18 @@ TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
   EXPECT_TRUE(Collected(*window).empty());  // AutoAddInCollection is off
   window->addToCollectionAction()->trigger();
   EXPECT_EQ(Collected(*window), (std::vector<std::string>{replay + " No Comment"}));
+  EXPECT_EQ(Status(*window), "Реплей добавлен в коллекцию: sample.w3g");
+  window->addToCollectionAction()->trigger();
+  EXPECT_EQ(Status(*window), "Реплей уже есть в коллекции: sample.w3g");
+  EXPECT_EQ(Collected(*window).size(), 1u);
+  // The replay selected is added, also when another one is shown.
+  const std::string other = dir_.Write("other.w3g", testsupport::SampleReplay());
+  window->browser()->refresh();
+  ASSERT_TRUE(window->browser()->selectFile("other.w3g"));
+  window->addToCollectionAction()->trigger();
+  EXPECT_EQ(window->context().ReplayPath, other);
+  EXPECT_EQ(Status(*window), "Реплей добавлен в коллекцию: other.w3g");
+  EXPECT_EQ(Collected(*window).size(), 2u);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
@@ -1445,6 +1463,7 @@ TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQui
   const fs::path written = Program() / kReplayInfoFileName;
   ASSERT_EQ(desktop_.opened.size(), 1u);
   EXPECT_EQ(desktop_.opened[0], "file://" + written.string());
+  EXPECT_EQ(Status(*window), "Информация записана в файл " + written.string());
   const std::string full = testsupport::ReadText(written.string());
   EXPECT_NE(full.find("Alder"), std::string::npos);
   EXPECT_NE(full.find("gl hf"), std::string::npos);
