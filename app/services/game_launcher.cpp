@@ -1,6 +1,7 @@
 #include "game_launcher.h"
 
 #include "platform/path_resolve.h"
+#include "prompt.h"
 
 std::vector<std::string> LauncherWords(const std::string& launcher) {
   std::vector<std::string> words;
@@ -49,16 +50,22 @@ bool OpenInGame(const TQuorvel_Is_Here& context, const std::string& replay,
   if (!folder.empty() && folder.back() != '/') folder += '/';
   // No game folder (or "NULL", the registry's answer without one) resolves to nothing: a game is
   // never looked for relative to the current folder.
-  const std::string game = !folder.empty() && folder.front() == '/'
-                               ? platform::ResolvePathIgnoringCase(folder, kGameProgramName)
-                               : std::string();
-  if (!game.empty() && starter.Start(GameArguments(property->Game_Launcher, game, replay),
-                                     property->WarcraftFolder) == 0) {
-    return true;
+  const bool folderSet = !folder.empty() && folder.front() == '/';
+  const std::string game =
+      folderSet ? platform::ResolvePathIgnoringCase(folder, kGameProgramName) : std::string();
+  std::string text;
+  if (!folderSet) {
+    text = TrText("GameLauncher", kGameFolderUnsetText);
+  } else if (game.empty()) {
+    text = FillText(TrText("GameLauncher", kGameNotFoundText), {property->WarcraftFolder});
+  } else {
+    const std::vector<std::string> arguments = GameArguments(property->Game_Launcher, game, replay);
+    if (starter.Start(arguments, property->WarcraftFolder) == 0) return true;
+    text = FillText(TrText("GameLauncher", kGameNotStartedText), {arguments.front()});
   }
   if (context.Prompts != nullptr) {
     PromptRequest message;
-    message.text = TrText("GameLauncher", kGameNotStartedText);
+    message.text = text;
     message.caption = TrText("GameLauncher", kGameNotStartedCaption);
     message.icon = PromptIcon::Error;
     context.Prompts->Ask(message);

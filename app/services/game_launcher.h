@@ -15,8 +15,15 @@
 
 // The game's program in its folder (found whatever its letter case).
 inline constexpr char kGameProgramName[] = "War3.exe";
-// The message, and its title, of a game that cannot be started.
-inline constexpr char kGameNotStartedText[] = QT_TRANSLATE_NOOP("GameLauncher", "Файл не найден");
+// The messages, and their title, of a game that cannot be started: no game folder is set, the
+// game folder (%1) holds no War3.exe, or the program (%1: the launcher, else the game) could not
+// be run.
+inline constexpr char kGameFolderUnsetText[] =
+    QT_TRANSLATE_NOOP("GameLauncher", "Игра не найдена: папка игры не задана.");
+inline constexpr char kGameNotFoundText[] =
+    QT_TRANSLATE_NOOP("GameLauncher", "Игра не найдена: в папке %1 нет War3.exe.");
+inline constexpr char kGameNotStartedText[] =
+    QT_TRANSLATE_NOOP("GameLauncher", "Игра не запустилась: не удалось выполнить %1.");
 inline constexpr char kGameNotStartedCaption[] = QT_TRANSLATE_NOOP("GameLauncher", "Ошибка");
 
 // The words of a launcher command: separated by blanks, a part in double quotes kept as one
@@ -33,7 +40,7 @@ std::vector<std::string> GameArguments(const std::string& launcher, const std::s
 std::string GamePathOf(const std::string& path);
 
 // Starts the game of the context's configuration (WarcraftFolder, Game_Launcher) on `replay`.
-// When there is no War3.exe in the game folder or the launcher cannot be started, tells
-// context.Prompts "Файл не найден" (title "Ошибка") and gives false.
+// When there is no game folder, no War3.exe in it, or the launcher cannot be started, tells
+// context.Prompts which (title "Ошибка") and gives false.
 bool OpenInGame(const TQuorvel_Is_Here& context, const std::string& replay,
                 ProgramStarter& starter);

@@ -293,6 +293,10 @@
         <source>Все записи удалены!</source>
         <translation>All entries have been deleted!</translation>
     </message>
+    <message>
+        <source>Список коллекции обновлён</source>
+        <translation>The collection list has been refreshed</translation>
+    </message>
 </context>
 <context>
     <name>Diagnostics</name>
@@ -575,6 +579,14 @@ Replace it?</translation>
         <source>Папка не создана!<byte value="xd"/>Проверьте корректность имени и попробуйде снова.<byte value="xd"/>Возможно, вы не имеете прав для записи на данный носитель.</source>
         <translation>The folder was not created!<byte value="xd"/>Check that the name is correct and try again.<byte value="xd"/>Perhaps you may not write to this drive.</translation>
     </message>
+    <message>
+        <source>Карточка игры записана в файл %1</source>
+        <translation>The game card was written to %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать карточку игры в файл %1</source>
+        <translation>The game card could not be written to %1</translation>
+    </message>
 </context>
 <context>
     <name>FileGridModel</name>
@@ -632,12 +644,20 @@ Replace it?</translation>
 <context>
     <name>GameLauncher</name>
     <message>
-        <source>Файл не найден</source>
-        <translation>File not found</translation>
-    </message>
-    <message>
         <source>Ошибка</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>Игра не найдена: папка игры не задана.</source>
+        <translation>The game was not found: no game folder is set.</translation>
+    </message>
+    <message>
+        <source>Игра не найдена: в папке %1 нет War3.exe.</source>
+        <translation>The game was not found: the folder %1 holds no War3.exe.</translation>
+    </message>
+    <message>
+        <source>Игра не запустилась: не удалось выполнить %1.</source>
+        <translation>The game did not start: %1 could not be run.</translation>
     </message>
 </context>
 <context>
@@ -1682,6 +1702,22 @@ The program is distributed free of charge.<byte value="xd"/>
     <message>
         <source>Реплей «%1» не разобран: %2</source>
         <translation>The replay “%1” could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Информация записана в файл %1</source>
+        <translation>The information was written to %1</translation>
+    </message>
+    <message>
+        <source>Реплей добавлен в коллекцию: %1</source>
+        <translation>Replay added to the collection: %1</translation>
+    </message>
+    <message>
+        <source>Запись реплея в коллекции обновлена: %1</source>
+        <translation>The collection entry of the replay was refreshed: %1</translation>
+    </message>
+    <message>
+        <source>Реплей уже есть в коллекции: %1</source>
+        <translation>The replay is in the collection already: %1</translation>
     </message>
 </context>
 <context>

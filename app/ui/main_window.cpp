@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +63,7 @@
 #include "services/command_line.h"
 #include "services/desktop_trash.h"
 #include "services/diagnostics.h"
+#include "services/dropped_item.h"
 #include "services/file_names.h"
 #include "services/help_menu.h"
 #include "services/operation_report.h"
@@ -148,6 +152,16 @@ class PlayerCellDelegate : public QStyledItemDelegate {
     painter->drawPixmap(target, pixmap);
   }
 };
+
+// The first of the dropped items, when it is a file or folder of this machine; Refused otherwise.
+// The path's bytes are those the URL encodes, whether they are UTF-8 or not.
+DroppedItem DroppedItemOf(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl& url = data->urls().first();
+  if (!url.isLocalFile() || !url.host().isEmpty()) return {};
+  return ReadDroppedItem(
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
 
 }  // namespace
 
@@ -529,6 +543,8 @@ StartupResult TForm1::FormCreate() {
   LogPrintf(log_.get(), "General: LoadFavFile...\n");
   favourites_->loadProgramList();
   filesReady_ = true;
+  // Replays and folders dropped from the file manager are opened once the file list runs.
+  setAcceptDrops(true);
 
   setWindowTitle(QString("Quorvel ") + kProgramVersion);
   LogPrintf(log_.get(), "General: Load complete\n");
@@ -660,20 +676,52 @@ void TForm1::RunStartArgument() {
   LogPrintf(log_.get(), "General: OpenReplay (InLoad)\n");
   // A replay that cannot be shown was told of; the window goes on as without one.
   startingUp_ = true;
-  const bool shown = Analyse(request.replayPath);
+  OpenReplay(request.replayPath);
   startingUp_ = false;
-  if (!shown) return;
+}
+
+void TForm1::OpenReplay(const std::string& path) {
+  if (!Analyse(path)) return;
   // The file list shows the replay among its neighbours, as if it had been chosen there.
   std::error_code error;
   const PathParts parts =
-      SplitPath(std::filesystem::absolute(request.replayPath, error).lexically_normal().string());
+      SplitPath(std::filesystem::absolute(path, error).lexically_normal().string());
   if (!parts.folder.empty() && IsFolder(parts.folder)) {
     browser_->goToFolder(parts.folder);
     browser_->selectFile(parts.name);
     if (!quickView_) ShowMinimap();
   }
   // The folder's title gives way to the replay's.
-  setWindowTitle(FileNameText(request.replayPath));
+  setWindowTitle(FileNameText(path));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  dragMoveEvent(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedItemOf(event->mimeData()).kind != DroppedItem::Kind::Refused) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const DroppedItem item = DroppedItemOf(event->mimeData());
+  switch (item.kind) {
+    case DroppedItem::Kind::Replay:
+      event->acceptProposedAction();
+      OpenReplay(item.path);
+      break;
+    case DroppedItem::Kind::Folder:
+      event->acceptProposedAction();
+      browser_->goToFolder(item.path);
+      break;
+    case DroppedItem::Kind::Refused:
+      event->ignore();
+      break;
+  }
 }
 
 void TForm1::CreateBrowser() {
@@ -693,9 +741,14 @@ void TForm1::CreateBrowser() {
   host.exportInfo = [this](const std::string& path) {
     // The file tells what the pages show: only of the replay they show.
     if (path != shownPath_) return;
-    ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
-                     walk_.get(), desktop_, prompter_);
+    // A failure was told by the export.
+    const std::string written =
+        ExportReplayInfo(context_->Property->ProgramFolderSlash, generalRows_, treeView_->tree(),
+                         walk_.get(), desktop_, prompter_);
+    if (!written.empty())
+      statusBar()->showMessage(tr("Информация записана в файл %1").arg(FileNameText(written)));
   };
+  host.showStatus = [this](const QString& text) { statusBar()->showMessage(text); };
   host.addToFavourites = [this](const std::string& path) {
     const PathParts parts = SplitPath(path);
     if (favourites_ != nullptr) favourites_->addEntry(parts.name, JoinPath(parts.folder, ""));
@@ -868,7 +921,23 @@ bool TForm1::CanCollect(const std::string& path) {
 }
 
 void TForm1::AddToCollection(const std::string& path) {
-  if (CanCollect(path)) library_->AddToCollection(*context_);
+  if (!CanCollect(path)) return;
+  AddOutcome outcome = AddOutcome::Failed;
+  library_->AddToCollection(*context_, TodayDayNumber(), &outcome);
+  const QString name = FileNameText(SplitPath(path).name);
+  switch (outcome) {
+    case AddOutcome::Added:
+      statusBar()->showMessage(tr("Реплей добавлен в коллекцию: %1").arg(name));
+      break;
+    case AddOutcome::Refreshed:
+      statusBar()->showMessage(tr("Запись реплея в коллекции обновлена: %1").arg(name));
+      break;
+    case AddOutcome::Unchanged:
+      statusBar()->showMessage(tr("Реплей уже есть в коллекции: %1").arg(name));
+      break;
+    case AddOutcome::Failed:  // the library told why
+      break;
+  }
 }
 
 void TForm1::AddAnalysedToCollection(const std::string& path) {

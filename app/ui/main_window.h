@@ -41,6 +41,9 @@ class Notifier;
 class QtNotifier;
 class ReplayAutosave;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -191,6 +194,13 @@ class TForm1 : public QMainWindow {
   void setQuickView(bool on);
   // The colours of the twelve graph series (0xBBGGRR), by player id - 1.
 
+ protected:
+  // A replay file dropped from the file manager is opened as one of the command line is; a
+  // folder is shown in the file list. Anything else is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void BuildWidgets();
   void CreateDataReader();
@@ -198,6 +208,8 @@ class TForm1 : public QMainWindow {
   void LoadPictures();
   void LoadSkin();
   void RunStartArgument();
+  // Analyses the replay at `path` and shows it among its neighbours in the file list.
+  void OpenReplay(const std::string& path);
   void BuildMenus();
   void OpenCollection();
   void StartReplayCare();

@@ -110,6 +110,7 @@ class FileBrowserTest : public ::testing::Test {
     host.addAnalysedToCollection = [this](const std::string& path) {
       autoCollected_.push_back(path);
     };
+    host.showStatus = [this](const QString& text) { statuses_.push_back(text.toStdString()); };
     return host;
   }
 
@@ -187,6 +188,7 @@ class FileBrowserTest : public ::testing::Test {
   std::vector<std::string> analysed_;
   std::vector<std::string> collected_;
   std::vector<std::string> autoCollected_;
+  std::vector<std::string> statuses_;  // the status bar lines, in order
 };
 
 TEST_F(FileBrowserTest, TheStartFolderListsFoldersFirstThenTheReplays) {
@@ -740,6 +742,21 @@ TEST_F(FileBrowserTest, TheGameCardPanelWritesTheReportOfTheSelectedReplay) {
   EXPECT_FALSE(browser->gameCardPanel()->isVisible());
   EXPECT_EQ(analysed_, std::vector<std::string>{dir_.File("replays/game.w3g")});
   EXPECT_EQ(testsupport::ReadText(dir_.File("replays/game.w3g.txt")), "(2)EchoIsles ");
+  // The status bar says where the card went.
+  EXPECT_EQ(statuses_, std::vector<std::string>{"Карточка игры записана в файл " +
+                                                dir_.File("replays/game.w3g.txt")});
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+
+  // A card that cannot be written is told, and no success is claimed.
+  std::filesystem::remove(dir_.File("replays/game.w3g.txt"));
+  std::filesystem::create_directories(dir_.File("replays/game.w3g.txt"));
+  statuses_.clear();
+  MenuAction(browser->fileMenu(), "Создать карточку игры")->trigger();
+  emit list->itemDoubleClicked(list->item(0));
+  EXPECT_TRUE(statuses_.empty());
+  EXPECT_EQ(prompter_.Texts(),
+            std::vector<std::string>{"Не удалось записать карточку игры в файл " +
+                                     dir_.File("replays/game.w3g.txt")});
 }
 
 TEST_F(FileBrowserTest, SentToTheArchiveIsTheSelectedReplay) {

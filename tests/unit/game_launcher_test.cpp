@@ -27,9 +27,9 @@ class GameLauncherTest : public ::testing::Test {
     context_.Prompts = &prompter_;
     std::filesystem::create_directories(dir_.File("Warcraft III"));
   }
-  void ExpectToldNotStarted() const {
+  void ExpectTold(const std::string& text) const {
     ASSERT_EQ(prompter_.asked.size(), 1u);
-    EXPECT_EQ(prompter_.asked[0].text, "Файл не найден");
+    EXPECT_EQ(prompter_.asked[0].text, text);
     EXPECT_EQ(prompter_.asked[0].caption, "Ошибка");
     EXPECT_EQ(prompter_.asked[0].icon, PromptIcon::Error);
   }
@@ -85,12 +85,14 @@ TEST_F(GameLauncherTest, WithoutALauncherTheGameItselfIsStarted) {
 
 TEST_F(GameLauncherTest, NoGameProgramIsToldAndNothingStarts) {
   // No War3.exe at all; a folder of that name is no program either.
+  const std::string missing =
+      "Игра не найдена: в папке " + dir_.File("Warcraft III") + " нет War3.exe.";
   EXPECT_FALSE(OpenInGame(context_, "/r/a.w3g", starter_));
-  ExpectToldNotStarted();
+  ExpectTold(missing);
   std::filesystem::create_directories(dir_.File("Warcraft III/War3.exe"));
   prompter_.asked.clear();
   EXPECT_FALSE(OpenInGame(context_, "/r/a.w3g", starter_));
-  ExpectToldNotStarted();
+  ExpectTold(missing);
   EXPECT_TRUE(starter_.started.empty());
 }
 
@@ -104,7 +106,7 @@ TEST_F(GameLauncherTest, NoGameFolderIsToldAndNothingStarts) {
     context_.Property->WarcraftFolder = folder;
     prompter_.asked.clear();
     EXPECT_FALSE(OpenInGame(context_, "/r/a.w3g", starter_));
-    ExpectToldNotStarted();
+    ExpectTold("Игра не найдена: папка игры не задана.");
   }
   EXPECT_TRUE(starter_.started.empty());
 }
@@ -114,7 +116,7 @@ TEST_F(GameLauncherTest, ALauncherThatCannotStartIsTold) {
   starter_.error = ENOENT;  // no "wine" on this system
   EXPECT_FALSE(OpenInGame(context_, "/r/a.w3g", starter_));
   EXPECT_EQ(starter_.started.size(), 1u);
-  ExpectToldNotStarted();
+  ExpectTold("Игра не запустилась: не удалось выполнить wine.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -15,13 +16,16 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -46,6 +50,7 @@
 #include "services/analysis_export.h"
 #include "services/collection/replay_library.h"
 #include "services/command_line.h"
+#include "services/file_names.h"
 #include "services/help_menu.h"
 #include "services/notifier.h"
 #include "services/players_tree.h"
@@ -169,6 +174,11 @@ class MainWindowTest : public ::testing::Test {
       argv.push_back(word.c_str());
     return Start(StartupResult::Running,
                  ReadCommandLine(static_cast<int>(argv.size()), argv.data()).startArgument);
+  }
+
+  // The line the status bar shows.
+  static std::string Status(TForm1& window) {
+    return window.statusBar()->currentMessage().toStdString();
   }
 
   static std::string Cell(QTableWidget* grid, int row, int column) {
@@ -1013,6 +1023,67 @@ TEST_F(MainWindowTest, AddToCollectionAddsTheReplayShown) {
   EXPECT_TRUE(Collected(*window).empty());  // AutoAddInCollection is off
   window->addToCollectionAction()->trigger();
   EXPECT_EQ(Collected(*window), (std::vector<std::string>{replay + " No Comment"}));
+  EXPECT_EQ(Status(*window), "Реплей добавлен в коллекцию: sample.w3g");
+  window->addToCollectionAction()->trigger();
+  EXPECT_EQ(Status(*window), "Реплей уже есть в коллекции: sample.w3g");
+  EXPECT_EQ(Collected(*window).size(), 1u);
+  // The replay selected is added, also when another one is shown.
+  const std::string other = dir_.Write("other.w3g", testsupport::SampleReplay());
+  window->browser()->refresh();
+  ASSERT_TRUE(window->browser()->selectFile("other.w3g"));
+  window->addToCollectionAction()->trigger();
+  EXPECT_EQ(window->context().ReplayPath, other);
+  EXPECT_EQ(Status(*window), "Реплей добавлен в коллекцию: other.w3g");
+  EXPECT_EQ(Collected(*window).size(), 2u);
+  EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
+}
+
+// A drag of `url` from the file manager over the window and, when the window takes it, the drop.
+// True when the window took the drop.
+bool Drop(TForm1& window, const QUrl& url) {
+  QMimeData data;
+  data.setUrls({url});
+  const QPoint centre = window.rect().center();
+  QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  if (!window.acceptDrops() || !enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  return drop.isAccepted();
+}
+QUrl FileUrl(const std::string& path) {
+  return QUrl(QString::fromStdString(FileUrlOf(path)));
+}
+
+TEST_F(MainWindowTest, AReplayOrAFolderDroppedOntoTheWindowOpensAndAnythingElseIsRefused) {
+  auto window = Start();
+  ASSERT_FALSE(HasFailure());
+  FileBrowser& browser = *window->browser();
+  const std::string folder = dir_.File("dropped");
+  fs::create_directory(folder);
+  // A name that is no UTF-8 keeps its bytes on the way.
+  const std::string replay = dir_.Write("dropped/game \xff.w3g", testsupport::SampleReplay());
+  dir_.Write("dropped/neighbour.w3g", testsupport::SampleReplay());
+
+  // The replay is analysed and shown among its neighbours in the file list.
+  ASSERT_TRUE(Drop(*window, FileUrl(replay)));
+  EXPECT_EQ(window->context().ReplayPath, replay);
+  EXPECT_EQ(Info(window->generalGrid(), "Карта"), "Maps\\FrozenThrone\\(2)EchoIsles.w3x");
+  EXPECT_EQ(browser.currentFolder(), folder + "/");
+  EXPECT_EQ(browser.selectedFile(), replay);
+
+  // A folder is shown in the file list.
+  EXPECT_TRUE(Drop(*window, FileUrl(dir_.path())));
+  EXPECT_EQ(browser.currentFolder(), dir_.path() + "/");
+
+  // Anything else is refused and changes nothing.
+  const std::string text = dir_.Write("notes.txt", {'a'});
+  for (const QUrl& url :
+       {FileUrl(text), FileUrl(dir_.File("missing.w3g")), QUrl("https://example.org/game.w3g")}) {
+    EXPECT_FALSE(Drop(*window, url)) << url.toString().toStdString();
+  }
+  EXPECT_EQ(browser.currentFolder(), dir_.path() + "/");
+  EXPECT_EQ(window->context().ReplayPath, replay);
   EXPECT_TRUE(prompter_.asked.empty()) << testing::PrintToString(prompter_.Texts());
 }
 
@@ -1409,6 +1480,7 @@ TEST_F(MainWindowTest, InformationToAFileWritesWhatTheViewsShowAfterAFullAndAQui
   const fs::path written = Program() / kReplayInfoFileName;
   ASSERT_EQ(desktop_.opened.size(), 1u);
   EXPECT_EQ(desktop_.opened[0], "file://" + written.string());
+  EXPECT_EQ(Status(*window), "Информация записана в файл " + written.string());
   const std::string full = testsupport::ReadText(written.string());
   EXPECT_NE(full.find("Alder"), std::string::npos);
   EXPECT_NE(full.find("gl hf"), std::string::npos);

@@ -793,10 +793,12 @@ TEST_F(OptionsCollectionTest, TheManagementButtonsActOnTheDatabaseAndTellIt) {
             std::vector<std::string>{"Replays"});
   EXPECT_EQ(changes, 2);
 
-  // "Обновить коллекцию" does nothing.
+  // "Обновить коллекцию" has the collection window read its list anew, and says so.
   prompter_.asked.clear();
   page->refreshButton()->click();
-  EXPECT_TRUE(prompter_.asked.empty());
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Список коллекции обновлён"});
+  EXPECT_EQ(prompter_.asked[0].icon, PromptIcon::Information);
+  EXPECT_EQ(changes, 3);
 }
 
 TEST_F(OptionsCollectionTest, AFailedRemovalIsNotToldAsDone) {

@@ -868,7 +868,9 @@ bool CReplayLibrary::AddReplay(const TExtReplayInfo& info, AddOutcome* outcome) 
   return add.Outcome != AddOutcome::Failed;
 }
 
-bool CReplayLibrary::AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber) {
+bool CReplayLibrary::AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber,
+                                     AddOutcome* outcome) {
+  if (outcome != nullptr) *outcome = AddOutcome::Failed;
   if (db_ == nullptr || context.Info == nullptr) {
     ShowMessage(prompter_, kCantAddReplayText);
     return false;
@@ -877,7 +879,9 @@ bool CReplayLibrary::AddToCollection(const TQuorvel_Is_Here& context, int32_t da
   add.ReplayFilename = context.ReplayPath;
   add.Game = StoredGameOf(*context.Info);
   add.Date = dayNumber;
-  return AddToCollection({&add, 1});
+  const bool stored = AddToCollection({&add, 1});
+  if (outcome != nullptr) *outcome = add.Outcome;
+  return stored;
 }
 
 bool CReplayLibrary::AddToCollection(std::span<CollectionAdd> adds,

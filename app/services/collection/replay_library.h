@@ -112,8 +112,9 @@ class CReplayLibrary {
   bool AddReplay(const TExtReplayInfo& info, AddOutcome* outcome = nullptr);
   // Adds the replay that `context` holds (its Info and ReplayPath) as AddReplay does, a new entry
   // to the first root group with rating 1, "No Comment" and the day `dayNumber`; a failure (or
-  // no group) is also told with "Cant add replay to DB".
-  bool AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber = TodayDayNumber());
+  // no group) is also told with "Cant add replay to DB". `outcome` receives what was done.
+  bool AddToCollection(const TQuorvel_Is_Here& context, int32_t dayNumber = TodayDayNumber(),
+                       AddOutcome* outcome = nullptr);
   // The adds of a bulk import, each as AddToCollection adds it (an add whose ReplayGroupID is 0
   // goes to the first root group), written to the disk together in one transaction. An add that
   // fails is undone alone. A database that another connection holds longer than the busy timeout

@@ -124,11 +124,13 @@ void FileBrowser::buildMenus() {
     };
   };
   runAction_ = makeAction(tr("Запуск"), {}, {}, [this] { openSelectedInGame(); });
-  addToCollectionAction_ = makeAction(tr("Добавить в коллекцию"), {}, {},
-                                      withFile([](FileBrowser& browser, const std::string& path) {
-                                        if (browser.host_.addToCollection)
-                                          browser.host_.addToCollection(path);
-                                      }));
+  addToCollectionAction_ =
+      makeAction(tr("Добавить в коллекцию"), {}, {},
+                 withFile([](FileBrowser& browser, const std::string& path) {
+                   // The replay added is the one selected.
+                   if (browser.host_.addToCollection && browser.holdsOrAnalyses(path))
+                     browser.host_.addToCollection(path);
+                 }));
   // The new name and the information are of the replay held: only of the one selected.
   renameAction_ = makeAction(tr("Переименовать"), {}, {},
                              withFile([](FileBrowser& browser, const std::string& path) {
@@ -600,8 +602,22 @@ void FileBrowser::writeGameCard(int templateIndex) {
   if (templateIndex < 0 || templateIndex >= static_cast<int>(templates_.size())) return;
   if (context_ == nullptr || gameCardFile_.empty()) return;
   // The report describes the replay the context holds: the one the panel was opened for.
-  if (holdsOrAnalyses(gameCardFile_)) {
-    WriteTextReport(*context_, templates_[static_cast<size_t>(templateIndex)].Suffix);
+  if (!holdsOrAnalyses(gameCardFile_)) return;
+  const std::string& suffix = templates_[static_cast<size_t>(templateIndex)].Suffix;
+  const QString written = FileNameText(gameCardFile_ + suffix);
+  switch (WriteTextReport(*context_, suffix)) {
+    case ReportStatus::Written:
+      if (host_.showStatus) host_.showStatus(tr("Карточка игры записана в файл %1").arg(written));
+      break;
+    case ReportStatus::NotWritten:
+      if (host_.prompter != nullptr) {
+        ShowMessage(*host_.prompter,
+                    tr("Не удалось записать карточку игры в файл %1").arg(written).toStdString());
+      }
+      break;
+    case ReportStatus::NoResult:
+    case ReportStatus::TemplateMissing:  // told by the report
+      break;
   }
 }
 

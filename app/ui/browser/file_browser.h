@@ -55,6 +55,8 @@ struct FileBrowserHost {
   std::function<void(const std::string& path)> rename;
   // "Информацию в файл": the export of the analysis of the file.
   std::function<void(const std::string& path)> exportInfo;
+  // Shows `text` in the window's status bar: what a command did.
+  std::function<void(const QString& text)> showStatus;
   // "Добавить в избранное" (Ctrl+F2).
   std::function<void(const std::string& path)> addToFavourites;
   // The favourites button (F2): shows (true) or hides the favourites panel.

@@ -68,7 +68,7 @@ CollectionPage::CollectionPage(CReplayLibrary* library, bool useAtStart, TQuorve
   connect(useCollection_, &QCheckBox::clicked, this, &CollectionPage::useClicked);
   connect(removeMissingButton_, &QPushButton::clicked, this, &CollectionPage::removeMissing);
   connect(clearAllButton_, &QPushButton::clicked, this, &CollectionPage::clearAll);
-  // "Обновить коллекцию" has no action of its own.
+  connect(refreshButton_, &QPushButton::clicked, this, &CollectionPage::refresh);
   connect(importWidget_, &CollectionImportWidget::importFinished, this,
           &CollectionPage::collectionChanged);
 }
@@ -99,6 +99,12 @@ void CollectionPage::removeMissing() {
   if (!library_->RemoveMissing()) return;
   emit collectionChanged();
   Inform(prompter_, tr("База очищена"));
+}
+
+void CollectionPage::refresh() {
+  if (library_ == nullptr || !library_->IsOpen()) return;
+  emit collectionChanged();
+  Inform(prompter_, tr("Список коллекции обновлён"));
 }
 
 void CollectionPage::clearAll() {

@@ -34,6 +34,8 @@ class CollectionPage : public QWidget {
   void removeMissing();
   // "Удалить все записи": empties the collection once the user agrees.
   void clearAll();
+  // "Обновить коллекцию": the collection window reads its list anew from the database.
+  void refresh();
 
   CollectionImportWidget* importWidget() const { return importWidget_; }
   QCheckBox* useCollection() const { return useCollection_; }
