@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "gamedata/times_in_game.h"
 #include "vantrel.h"
 
 uint32_t LatestPlayerTime(const GeneralInfo* info) {
@@ -13,7 +14,5 @@ uint32_t LatestPlayerTime(const GeneralInfo* info) {
   for (const PlayerRecord* player = info->Players; player != nullptr; player = player->Next) {
     if (key(player->TimeInGame) > key(latest)) latest = player->TimeInGame;
   }
-  return static_cast<uint32_t>(latest.Hours) * 3600000u +
-         static_cast<uint32_t>(latest.Minutes) * 60000u +
-         static_cast<uint32_t>(latest.Seconds) * 1000u + static_cast<uint32_t>(latest.Milliseconds);
+  return static_cast<uint32_t>(GameTimeMilliseconds(latest));
 }
